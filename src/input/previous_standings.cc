@@ -1,0 +1,49 @@
+#include "input/previous_standings.h"
+
+#include "input/ranking_line.h"
+#include "run/run_context.h"
+
+namespace kvscorer {
+namespace {
+
+constexpr std::size_t kShownNameLength = 25;
+
+void readPreviousRanks(RunContext& context, const char* fileName, int count,
+                       NameField StandingRecord::*field) {
+  TextInput file(context.fileSystem);
+  if (!file.open(filePath(context.settings.dataDirectory, fileName))) return;
+  StandingsTable& table = context.table;
+  // A read error ends the file early; what was read so far still counts.
+  rankingLineScan(file, [&](const LineBuffer& line) {
+    std::string_view rowName = nameOfLine(line);
+    for (int index = 0; index < count; ++index) {
+      if (sameShownName(rowName, (table.records[index].*field).view())) {
+        table.records[index].previousRank = rankOfLine(line);
+        break;
+      }
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+bool sameShownName(std::string_view rowName, std::string_view entryName) {
+  return rowName.substr(0, kShownNameLength) == entryName.substr(0, kShownNameLength);
+}
+
+void readSystemPreviousStandings(RunContext& context) {
+  context.console.out("     * Reading old KVSCORES.TXT\n");
+  readPreviousRanks(context, "KVSCORES.TXT", context.table.systemCount, &StandingRecord::bbsName);
+}
+
+void readPlayerPreviousStandings(RunContext& context) {
+  for (int index = 0; index < context.table.playerCount; ++index) {
+    context.table.records[index].previousRank = 0;
+  }
+  context.console.out("     * Reading old KVPLAYER.TXT\n");
+  readPreviousRanks(context, "KVPLAYER.TXT", context.table.playerCount,
+                    &StandingRecord::playerName);
+}
+
+}  // namespace kvscorer

@@ -1,0 +1,64 @@
+#include "input/ranking_line.h"
+
+#include <algorithm>
+
+namespace kvscorer {
+namespace {
+
+constexpr int kRankColumn = 1;
+constexpr int kRankWidth = 4;
+constexpr int kNameColumn = 6;
+constexpr int kNameWidth = 28;
+constexpr int kSecondNameColumn = 51;
+constexpr int kSecondNameWidth = 28;
+
+bool isWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The characters of `width` columns from `column` on, ending where the line's own characters
+// end: at its length, its line end or a terminator inside it.
+std::string_view columns(const LineBuffer& line, int column, int width) {
+  int end = std::min(line.length, column + width);
+  int stop = column;
+  while (stop < end && line.text[stop] != '\n' && line.text[stop] != '\0') ++stop;
+  if (stop <= column) return {};
+  return std::string_view(line.text + column, static_cast<std::size_t>(stop - column));
+}
+
+}  // namespace
+
+std::int32_t leadingNumber(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && isWhiteSpace(text[at])) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  std::int32_t value = 0;
+  // Every caller hands over at most a few characters, so the value cannot overflow; the
+  // bound only guards a misuse.
+  for (int digits = 0; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 9;
+       ++at, ++digits) {
+    value = value * 10 + (text[at] - '0');
+  }
+  return negative ? -value : value;
+}
+
+std::int16_t rankOfLine(const LineBuffer& line) {
+  // The rank field may hold the line end of a short line; white space is skipped anyway.
+  int end = std::min(line.length, kRankColumn + kRankWidth);
+  int stop = kRankColumn;
+  while (stop < end && line.text[stop] != '\0') ++stop;
+  if (stop <= kRankColumn) return 0;
+  return static_cast<std::int16_t>(leadingNumber(
+      std::string_view(line.text + kRankColumn, static_cast<std::size_t>(stop - kRankColumn))));
+}
+
+std::string_view nameOfLine(const LineBuffer& line) {
+  return columns(line, kNameColumn, kNameWidth);
+}
+
+std::string_view secondNameOfLine(const LineBuffer& line) {
+  return columns(line, kSecondNameColumn, kSecondNameWidth);
+}
+
+}  // namespace kvscorer

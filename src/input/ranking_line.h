@@ -1,0 +1,70 @@
+// Ranking lines and the ranking-line scan, the one procedure by which every bulletin reader
+// takes its lines.
+//
+// A ranking line begins with "(", holds its rank in columns 1 to 4 and its name in columns
+// 6 to 33 (counted from 0), and in the game's player bulletins the player's BBS name from
+// column 51. The scan skips the leading lines of a bulletin, then hands the block of
+// ranking lines that follows, one by one, to the reader's action; the first line that is
+// not a ranking line ends the block.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/text_input.h"
+
+namespace kvscorer {
+
+// The line last read: at most 79 characters and a terminator. The bulletins were written for
+// an 80-column screen, and a longer line is read as pieces of 79 that each count as a line.
+struct LineBuffer {
+  static constexpr int kSize = 80;
+  char text[kSize] = {};
+  int length = 0;
+};
+
+enum class ScanEnd { kDone, kActionFailed, kReadError };
+
+// Leading number of a text: white space skipped, one optional sign, then decimal digits up
+// to the first other character; 0 when no digit follows.
+std::int32_t leadingNumber(std::string_view text);
+
+inline bool isRankingLine(const LineBuffer& line) { return line.length > 0 && line.text[0] == '('; }
+
+// Rank of a line: the leading number of columns 1 to 4.
+std::int16_t rankOfLine(const LineBuffer& line);
+// Name of a line: columns 6 to 33 as they stand, trailing blanks included, ending early
+// where the line ends; the line end itself is never part of the name.
+std::string_view nameOfLine(const LineBuffer& line);
+// Second name of a line: from column 51, at most 28 characters, up to the line end.
+std::string_view secondNameOfLine(const LineBuffer& line);
+
+// Line read into the line buffer; a read that takes nothing leaves the buffer as it was.
+inline void readLine(TextInput& file, LineBuffer& line) {
+  int taken = file.readLine(line.text, LineBuffer::kSize - 1);
+  if (taken > 0) line.length = taken;
+}
+
+// Ranking-line scan: calls `action(line)` for every ranking line taken, in file order, and
+// closes the file. A line is taken only when reading it did not meet the end of the file, so
+// an unterminated last line is never taken. An action that returns false ends the scan at
+// once.
+template <typename Action>
+ScanEnd rankingLineScan(TextInput& file, Action&& action) {
+  LineBuffer line;
+  do {
+    readLine(file, line);
+  } while (!file.atEnd() && !isRankingLine(line));
+  while (!file.atEnd() && isRankingLine(line)) {
+    if (!action(static_cast<const LineBuffer&>(line))) {
+      file.close();
+      return ScanEnd::kActionFailed;
+    }
+    readLine(file, line);
+  }
+  bool failed = file.failed();
+  file.close();
+  return failed ? ScanEnd::kReadError : ScanEnd::kDone;
+}
+
+}  // namespace kvscorer

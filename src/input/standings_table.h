@@ -1,0 +1,61 @@
+// The standings table: the one in-memory store of a run.
+//
+// During the system pass each record in use stands for a system, during the player pass the
+// same records stand for players. Records are never allocated one by one: the table is one
+// fixed array, and a record at or beyond the count of the current pass is in its start
+// state (both names empty, every number 0) until a reader lists an entity in it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kvscorer {
+
+// The most entries that a pass can list: the largest overall rank that still fits the
+// three-digit rank field that the next run reads back.
+inline constexpr int kTableCapacity = 999;
+
+// Printed, with the full path of the bulletin, when a pass would list one entry more.
+inline constexpr const char* kTooManyEntriesMessage = "Too many entries in %s (at most 999).\n";
+
+// A text field of 30 characters: a name of at most 28 characters, or a player's BBS name
+// filled with blanks to the full 30.
+class NameField {
+ public:
+  static constexpr std::size_t kWidth = 30;
+
+  // Clears the field and puts `text` in it, cut to the width.
+  void assign(std::string_view text);
+  // Blank fill: puts blanks after the text until the field is full.
+  void blankFill();
+  std::string_view view() const { return std::string_view(characters_, length_); }
+  bool empty() const { return length_ == 0; }
+
+ private:
+  char characters_[kWidth] = {};
+  std::uint8_t length_ = 0;
+};
+
+struct StandingRecord {
+  NameField bbsName;
+  NameField playerName;
+  std::int16_t firstCategoryRank = 0;
+  std::int32_t firstCategoryPoints = 0;
+  std::int16_t scoreRank = 0;
+  std::int32_t scorePoints = 0;
+  std::int16_t networthRank = 0;
+  std::int32_t networthPoints = 0;
+  std::int32_t totalPoints = 0;
+  std::int16_t previousRank = 0;  // 0: none
+};
+
+struct StandingsTable {
+  StandingRecord records[kTableCapacity];
+  int systemCount = 0;
+  int playerCount = 0;
+};
+
+// Clear table: returns every record to its start state. The counts are left alone.
+void clearTable(StandingsTable& table);
+
+}  // namespace kvscorer

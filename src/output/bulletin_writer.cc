@@ -1,0 +1,130 @@
+#include "output/bulletin_writer.h"
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "run/run_context.h"
+#include "run/scoring_run.h"
+#include "scoring/category_points.h"
+
+namespace kvscorer {
+namespace {
+
+constexpr LiteralPair kBanner = {
+    "\e[?7h\e[40m\e[2J\e[0;1mKelvaran Scorer %s \e[0mby Vozavor Zodod\n",
+    "Kelvaran Scorer %s by Vozavor Zodod\n",
+};
+
+constexpr LiteralPair kFooter = {
+    "\n\e[5C\e[0mgenerated on %02d/%02d/%04d at %02d:%02d:%02d -- total possible score is %d\n",
+    "\n     generated on %02d/%02d/%04d at %02d:%02d:%02d --- total possible score is %d\n",
+};
+
+constexpr LiteralPair kLegendGameA = {
+    "\e[5C\e[0m %2d points for regions  %2d points for score  %2d points for networth\n\n",
+    "     %2d points for regions  %2d points for score  %2d points for networth\n\n",
+};
+
+constexpr LiteralPair kLegendGameB = {
+    "\e[5C\e[0m %2d points for land  %2d points for score  %2d points for networth\n\n",
+    "      %2d points for land  %2d points for score  %2d points for networth\n\n",
+};
+
+int cannotWrite(RunContext& context, const std::string& path) {
+  context.console.err("Cannot write %s.\n", path.c_str());
+  return 1;
+}
+
+}  // namespace
+
+void BulletinPair::write(LiteralPair pair, ...) {
+  std::va_list arguments;
+  va_start(arguments, pair);
+  std::va_list again;
+  va_copy(again, arguments);
+  ansi_.printList(pair.ansi, arguments);
+  plain_.printList(pair.plain, again);
+  va_end(again);
+  va_end(arguments);
+}
+
+int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalPossibleScore,
+                int (&order)[kTableCapacity]) {
+  int listed = 0;
+  for (int index = 0; index < entryCount; ++index) {
+    std::int32_t total = table.records[index].totalPoints;
+    if (total >= 1 && total <= totalPossibleScore) order[listed++] = index;
+  }
+  // Equal totals keep table order: the bulletins have always listed them that way.
+  std::stable_sort(order, order + listed, [&table](int left, int right) {
+    return table.records[left].totalPoints > table.records[right].totalPoints;
+  });
+  return listed;
+}
+
+int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int entryCount) {
+  const Settings& settings = context.settings;
+  std::string ansiPath = filePath(settings.dataDirectory, layout.ansiFileName);
+  std::string plainPath = filePath(settings.dataDirectory, layout.plainFileName);
+  context.console.out("     * Creating %s\n\r", ansiPath.c_str());
+  context.console.out("     * Creating %s\n\r", plainPath.c_str());
+
+  BulletinPair bulletin(context.fileSystem);
+  if (!bulletin.ansi().create(ansiPath)) {
+    context.console.err("Cannot open %s for writing.\n", ansiPath.c_str());
+    return 1;
+  }
+  if (!bulletin.plain().create(plainPath)) {
+    context.console.err("Cannot open %s for writing.\n", plainPath.c_str());
+    return 1;
+  }
+
+  bool gameA = isGameA(settings);
+  bulletin.write(kBanner, kVersionText);
+  bulletin.write(gameA ? layout.titleGameA : layout.titleGameB, settings.leagueId.c_str());
+  for (const LiteralPair& heading : gameA ? layout.headingsGameA : layout.headingsGameB) {
+    bulletin.write(heading);
+  }
+
+  std::int32_t possible = totalPossibleScore(entryCount, settings);
+  int order[kTableCapacity];
+  int listed = orderOfRows(context.table, entryCount, possible, order);
+  int overallRank = 0;
+  for (int row = 0; row < listed; ++row) {
+    const StandingRecord& entry = context.table.records[order[row]];
+    // Dense ranking: equal totals share a number, the next lower total gets the next one.
+    if (row == 0 || entry.totalPoints != context.table.records[order[row - 1]].totalPoints) {
+      ++overallRank;
+    }
+    layout.writeRow(bulletin, entry, overallRank);
+    if (entry.previousRank == 0) {
+      bulletin.write(layout.dash);
+    } else {
+      bulletin.write(layout.number, static_cast<int>(entry.previousRank));
+    }
+  }
+
+  DateTime now = context.clock.now();
+  bulletin.write(kFooter, now.month, now.day, now.year, now.hour, now.minute, now.second,
+                 static_cast<int>(possible));
+  bulletin.write(gameA ? kLegendGameA : kLegendGameB, static_cast<int>(settings.firstCategoryWeight),
+                 static_cast<int>(settings.scoreWeight), static_cast<int>(settings.networthWeight));
+
+  if (!bulletin.ansi().finish()) return cannotWrite(context, ansiPath);
+  if (!bulletin.plain().finish()) return cannotWrite(context, plainPath);
+  // The ANSI form goes into place first and the plain form, the state that the next run
+  // reads, last; should the plain form fail, the previous ANSI form is put back.
+  if (!bulletin.ansi().holdOriginal()) return cannotWrite(context, ansiPath);
+  if (!bulletin.ansi().commit()) {
+    bulletin.ansi().releaseOriginal();
+    return cannotWrite(context, ansiPath);
+  }
+  if (!bulletin.plain().commit()) {
+    if (bulletin.ansi().restoreOriginal()) bulletin.ansi().releaseOriginal();
+    return cannotWrite(context, plainPath);
+  }
+  bulletin.ansi().releaseOriginal();
+  return 0;
+}
+
+}  // namespace kvscorer

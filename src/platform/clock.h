@@ -1,0 +1,26 @@
+// The calendar date and clock time that a bulletin's footer shows. Tests replace the clock
+// to pin the date and time of a whole run.
+#pragma once
+
+namespace kvscorer {
+
+struct DateTime {
+  int year = 0;
+  int month = 0;  // 1 to 12
+  int day = 0;
+  int hour = 0;  // 0 to 23
+  int minute = 0;
+  int second = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The local date and time, read in one step so that they always belong together.
+  virtual DateTime now() = 0;
+};
+
+// The host's clock, in local time.
+Clock& systemClock();
+
+}  // namespace kvscorer

@@ -1,0 +1,45 @@
+// The console of a run: the screen, standard output and standard error.
+//
+// Text written straight to the screen takes the current PC text colour. On a terminal the
+// colour is shown with SGR sequences and reset after every such write, so that the lines of
+// standard output and standard error keep the terminal's own colour and no run leaves the
+// terminal coloured; anywhere else (a log file, a pipe) colours and clearing write nothing
+// and screen text goes to standard output byte for byte. Screen text and standard-output
+// lines share one stream in program order, and standard output is flushed before anything
+// goes to standard error.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+namespace kvscorer {
+
+enum PcColour : int { kLightGrey = 7, kYellow = 14, kBrightWhite = 15 };
+
+class Console {
+ public:
+  Console(std::FILE* out, std::FILE* err, bool terminal) : out_(out), err_(err), terminal_(terminal) {}
+
+  // The console of this process: its standard streams, coloured when standard output is a
+  // terminal.
+  static Console forProcess();
+
+  void clearScreen();
+  // Sets the text foreground by PC text-mode colour number (0 to 15).
+  void setColour(int pcColour) { colour_ = pcColour; }
+  // Writes straight to the screen at the cursor, in the current colour; "\n" and "\r" are
+  // not translated.
+  void screen(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Standard output.
+  void out(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Standard error.
+  void err(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+ private:
+  std::FILE* out_;
+  std::FILE* err_;
+  bool terminal_;
+  int colour_ = kLightGrey;
+};
+
+}  // namespace kvscorer

@@ -1,0 +1,75 @@
+#include "platform/text_input.h"
+
+namespace kvscorer {
+namespace {
+constexpr char kCarriageReturn = '\r';
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+bool TextInput::open(const std::string& path) {
+  close();
+  handle_ = fileSystem_.openForReading(path);
+  atEnd_ = failed_ = finished_ = false;
+  position_ = filled_ = 0;
+  return handle_ >= 0;
+}
+
+void TextInput::close() {
+  if (handle_ >= 0) fileSystem_.close(handle_);
+  handle_ = -1;
+}
+
+int TextInput::nextCharacter() {
+  for (;;) {
+    if (finished_) return kEnd;
+    if (position_ == filled_) {
+      long count = handle_ < 0 ? 0 : fileSystem_.read(handle_, chunk_, sizeof chunk_);
+      if (count <= 0) {
+        failed_ = count < 0;
+        finished_ = true;
+        return kEnd;
+      }
+      filled_ = static_cast<int>(count);
+      position_ = 0;
+    }
+    char c = chunk_[position_++];
+    if (c == kCarriageReturn) continue;
+    if (c == kCtrlZ) {
+      finished_ = true;
+      return kEnd;
+    }
+    return static_cast<unsigned char>(c);
+  }
+}
+
+int TextInput::readLine(char* buffer, int limit) {
+  int taken = 0;
+  while (taken < limit) {
+    int c = nextCharacter();
+    if (c == kEnd) {
+      atEnd_ = true;
+      break;
+    }
+    buffer[taken++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (taken > 0) buffer[taken] = '\0';
+  return taken;
+}
+
+bool TextInput::readWholeLine(std::string& text, std::size_t keep) {
+  text.clear();
+  bool tookAny = false;
+  for (;;) {
+    int c = nextCharacter();
+    if (c == kEnd) {
+      atEnd_ = true;
+      return tookAny;
+    }
+    tookAny = true;
+    if (c == '\n') return true;
+    if (text.size() < keep) text += static_cast<char>(c);
+  }
+}
+
+}  // namespace kvscorer

@@ -1,0 +1,53 @@
+// Reading DOS text files: every carriage return is dropped, a Ctrl-Z ends the file, and the
+// line end is the single character "\n". Lines are read with a bound, as the game's
+// bulletins and the configuration file expect; a read error is kept apart from the end of
+// the file so that a damaged bulletin is never taken for a short one.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kvscorer {
+
+class TextInput {
+ public:
+  explicit TextInput(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+  ~TextInput() { close(); }
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+
+  // False when the file cannot be opened for reading (missing, unreadable, a directory).
+  bool open(const std::string& path);
+  void close();
+
+  // Line read: takes characters up to and including the first "\n", but never more than
+  // `limit`, into `buffer` followed by a terminator, and returns how many it took. A read
+  // that tries to take a character after the last one sets the end-of-file indicator; when
+  // it took none, `buffer` is left as it was.
+  int readLine(char* buffer, int limit);
+
+  // Reads one whole line, its line end included, keeps at most `keep` characters of its
+  // text (the line end not counted) and drops the rest. False when nothing was left to read.
+  bool readWholeLine(std::string& text, std::size_t keep);
+
+  // The end-of-file indicator; a read error sets it too.
+  bool atEnd() const { return atEnd_; }
+  // True once a read failed for a reason other than the end of the file.
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr int kEnd = -1;
+  int nextCharacter();
+
+  FileSystem& fileSystem_;
+  int handle_ = -1;
+  bool atEnd_ = false;
+  bool failed_ = false;
+  bool finished_ = false;  // the end, a Ctrl-Z or an error has been met
+  int position_ = 0;
+  int filled_ = 0;
+  char chunk_[16384];
+};
+
+}  // namespace kvscorer

@@ -1,0 +1,29 @@
+// Category points: every entry gets points for its place in each of the three categories,
+// (entry count − rank + 1) × the category's weight, and an entry that a category bulletin
+// does not list (rank 0) gets none for it. The total points are the sum of the three.
+// Points and totals are 32-bit, so no weight and count that the settings and the table
+// allow can make them wrap.
+#pragma once
+
+#include <cstdint>
+
+namespace kvscorer {
+
+struct RunContext;
+struct Settings;
+struct StandingsTable;
+
+// The points of one category for a rank among `entryCount` entries.
+std::int32_t categoryPoints(int entryCount, std::int16_t rank, std::int16_t weight);
+
+// Scores the first `entryCount` records of the table.
+void scoreEntries(StandingsTable& table, int entryCount, const Settings& settings);
+
+// Stage 6 and stage 13: write their progress line and score the systems or the players.
+void determineSystemPoints(RunContext& context);
+void determinePlayerPoints(RunContext& context);
+
+// The total of an entry that holds place 1 in all three categories.
+std::int32_t totalPossibleScore(int entryCount, const Settings& settings);
+
+}  // namespace kvscorer

@@ -37,7 +37,8 @@ template <typename Action>
 int readGameBulletin(RunContext& context, const char* fileName, Action&& action) {
   std::string path = filePath(context.settings.dataDirectory, fileName);
   TextInput file(context.fileSystem);
-  if (!openGameBulletin(context, path, file)) return 1;
+  if (!openGameBulletin(context, path, file))
+    return 1;
   LineOutcome outcome = LineOutcome::kTaken;
   ScanEnd end = rankingLineScan(file, [&](const LineBuffer& line) {
     outcome = action(line);

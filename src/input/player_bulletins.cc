@@ -11,14 +11,13 @@ void setNames(StandingRecord& player, const LineBuffer& line) {
   player.bbsName.blankFill();
 }
 
-int readPlayerRanks(RunContext& context, const char* fileName,
-                    std::int16_t StandingRecord::*rank) {
+int readPlayerRanks(RunContext& context, const char* fileName, std::int16_t StandingRecord::*rank) {
   StandingsTable& table = context.table;
   return readGameBulletin(context, fileName, [&](const LineBuffer& line) {
-    int index =
-        findRecord(table, table.playerCount, &StandingRecord::playerName, nameOfLine(line));
+    int index = findRecord(table, table.playerCount, &StandingRecord::playerName, nameOfLine(line));
     if (index < 0) {
-      if (table.playerCount == kTableCapacity) return LineOutcome::kTableFull;
+      if (table.playerCount == kTableCapacity)
+        return LineOutcome::kTableFull;
       index = table.playerCount++;
       setNames(table.records[index], line);
     }
@@ -37,7 +36,8 @@ int readPlayerFirstBulletin(RunContext& context) {
   int listed = 0;
   // Two players of the same name (on two BBSes, say) make two records.
   int result = readGameBulletin(context, fileName, [&](const LineBuffer& line) {
-    if (listed == kTableCapacity) return LineOutcome::kTableFull;
+    if (listed == kTableCapacity)
+      return LineOutcome::kTableFull;
     StandingRecord& player = table.records[listed++];
     setNames(player, line);
     player.firstCategoryRank = rankOfLine(line);

@@ -11,7 +11,8 @@ constexpr std::size_t kShownNameLength = 25;
 void readPreviousRanks(RunContext& context, const char* fileName, int count,
                        NameField StandingRecord::*field) {
   TextInput file(context.fileSystem);
-  if (!file.open(filePath(context.settings.dataDirectory, fileName))) return;
+  if (!file.open(filePath(context.settings.dataDirectory, fileName)))
+    return;
   StandingsTable& table = context.table;
   // A read error ends the file early; what was read so far still counts.
   rankingLineScan(file, [&](const LineBuffer& line) {

@@ -29,7 +29,9 @@ enum class ScanEnd { kDone, kActionFailed, kReadError };
 // to the first other character; 0 when no digit follows.
 std::int32_t leadingNumber(std::string_view text);
 
-inline bool isRankingLine(const LineBuffer& line) { return line.length > 0 && line.text[0] == '('; }
+inline bool isRankingLine(const LineBuffer& line) {
+  return line.length > 0 && line.text[0] == '(';
+}
 
 // Rank of a line: the leading number of columns 1 to 4.
 std::int16_t rankOfLine(const LineBuffer& line);
@@ -42,7 +44,8 @@ std::string_view secondNameOfLine(const LineBuffer& line);
 // Line read into the line buffer; a read that takes nothing leaves the buffer as it was.
 inline void readLine(TextInput& file, LineBuffer& line) {
   int taken = file.readLine(line.text, LineBuffer::kSize - 1);
-  if (taken > 0) line.length = taken;
+  if (taken > 0)
+    line.length = taken;
 }
 
 // Ranking-line scan: calls `action(line)` for every ranking line taken, in file order, and

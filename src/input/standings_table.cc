@@ -15,7 +15,8 @@ void NameField::blankFill() {
 }
 
 void clearTable(StandingsTable& table) {
-  for (StandingRecord& record : table.records) record = StandingRecord{};
+  for (StandingRecord& record : table.records)
+    record = StandingRecord{};
 }
 
 }  // namespace kvscorer

@@ -53,7 +53,8 @@ int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalP
   int listed = 0;
   for (int index = 0; index < entryCount; ++index) {
     std::int32_t total = table.records[index].totalPoints;
-    if (total >= 1 && total <= totalPossibleScore) order[listed++] = index;
+    if (total >= 1 && total <= totalPossibleScore)
+      order[listed++] = index;
   }
   // Equal totals keep table order: the bulletins have always listed them that way.
   std::stable_sort(order, order + listed, [&table](int left, int right) {
@@ -107,20 +108,25 @@ int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int 
   DateTime now = context.clock.now();
   bulletin.write(kFooter, now.month, now.day, now.year, now.hour, now.minute, now.second,
                  static_cast<int>(possible));
-  bulletin.write(gameA ? kLegendGameA : kLegendGameB, static_cast<int>(settings.firstCategoryWeight),
+  bulletin.write(gameA ? kLegendGameA : kLegendGameB,
+                 static_cast<int>(settings.firstCategoryWeight),
                  static_cast<int>(settings.scoreWeight), static_cast<int>(settings.networthWeight));
 
-  if (!bulletin.ansi().finish()) return cannotWrite(context, ansiPath);
-  if (!bulletin.plain().finish()) return cannotWrite(context, plainPath);
+  if (!bulletin.ansi().finish())
+    return cannotWrite(context, ansiPath);
+  if (!bulletin.plain().finish())
+    return cannotWrite(context, plainPath);
   // The ANSI form goes into place first and the plain form, the state that the next run
   // reads, last; should the plain form fail, the previous ANSI form is put back.
-  if (!bulletin.ansi().holdOriginal()) return cannotWrite(context, ansiPath);
+  if (!bulletin.ansi().holdOriginal())
+    return cannotWrite(context, ansiPath);
   if (!bulletin.ansi().commit()) {
     bulletin.ansi().releaseOriginal();
     return cannotWrite(context, ansiPath);
   }
   if (!bulletin.plain().commit()) {
-    if (bulletin.ansi().restoreOriginal()) bulletin.ansi().releaseOriginal();
+    if (bulletin.ansi().restoreOriginal())
+      bulletin.ansi().releaseOriginal();
     return cannotWrite(context, plainPath);
   }
   bulletin.ansi().releaseOriginal();

@@ -33,13 +33,20 @@ struct Cp437Literal {
 
   static consteval char boxDrawing(unsigned char last) {
     switch (last) {
-      case 0x80: return static_cast<char>(196);  // ─
-      case 0x82: return static_cast<char>(179);  // │
-      case 0x8C: return static_cast<char>(218);  // ┌
-      case 0x90: return static_cast<char>(191);  // ┐
-      case 0x94: return static_cast<char>(192);  // └
-      case 0x98: return static_cast<char>(217);  // ┘
-      default: throw "not a box-drawing character of code page 437";
+      case 0x80:
+        return static_cast<char>(196);  // ─
+      case 0x82:
+        return static_cast<char>(179);  // │
+      case 0x8C:
+        return static_cast<char>(218);  // ┌
+      case 0x90:
+        return static_cast<char>(191);  // ┐
+      case 0x94:
+        return static_cast<char>(192);  // └
+      case 0x98:
+        return static_cast<char>(217);  // ┘
+      default:
+        throw "not a box-drawing character of code page 437";
     }
   }
 };

@@ -7,11 +7,11 @@ namespace kvscorer {
 namespace {
 
 void writePlayerRow(BulletinPair& bulletin, const StandingRecord& player, int overallRank) {
-  bulletin.write({"\e[0;31m(\e[1m%3d\e[0;31m) \e[37m%.*s    \e[1m%4d   \e[0m%.*s",
-                  "(%3d) %.*s    %4d   %.*s"},
-                 overallRank, shownLength(player.playerName), player.playerName.view().data(),
-                 static_cast<int>(player.totalPoints), shownLength(player.bbsName),
-                 player.bbsName.view().data());
+  bulletin.write(
+      {"\e[0;31m(\e[1m%3d\e[0;31m) \e[37m%.*s    \e[1m%4d   \e[0m%.*s", "(%3d) %.*s    %4d   %.*s"},
+      overallRank, shownLength(player.playerName), player.playerName.view().data(),
+      static_cast<int>(player.totalPoints), shownLength(player.bbsName),
+      player.bbsName.view().data());
 }
 
 constexpr LiteralPair kHeadings[3] = {

@@ -8,7 +8,8 @@ namespace {
 
 void writeSystemRow(BulletinPair& bulletin, const StandingRecord& system, int overallRank) {
   bulletin.write(
-      {"\e[0;31m(\e[1m%3d\e[0;31m) \e[37m%.*s    \e[1m%4d\e[4C\e[0m%3d\e[1;30m/\e[0m%-3d  %3d\e[1;30m/\e[0m%-3d  %3d\e[1;30m/\e[0m%-3d",
+      {"\e[0;31m(\e[1m%3d\e[0;31m) \e[37m%.*s    \e[1m%4d\e[4C\e[0m%3d\e[1;30m/\e[0m%-3d  "
+       "%3d\e[1;30m/\e[0m%-3d  %3d\e[1;30m/\e[0m%-3d",
        "(%3d) %.*s    %4d    %3d/%-3d  %3d/%-3d  %3d/%-3d"},
       overallRank, shownLength(system.bbsName), system.bbsName.view().data(),
       static_cast<int>(system.totalPoints), static_cast<int>(system.firstCategoryRank),

@@ -13,9 +13,8 @@ namespace {
 // SGR foreground of each PC text colour: PC colours count blue before red, ANSI the other
 // way round, and colours 8 to 15 are the bright ones.
 const char* const kColourSequences[16] = {
-    "\e[0;30m", "\e[0;34m", "\e[0;32m", "\e[0;36m", "\e[0;31m", "\e[0;35m",
-    "\e[0;33m", "\e[0;37m", "\e[1;30m", "\e[1;34m", "\e[1;32m", "\e[1;36m",
-    "\e[1;31m", "\e[1;35m", "\e[1;33m", "\e[1;37m",
+    "\e[0;30m", "\e[0;34m", "\e[0;32m", "\e[0;36m", "\e[0;31m", "\e[0;35m", "\e[0;33m", "\e[0;37m",
+    "\e[1;30m", "\e[1;34m", "\e[1;32m", "\e[1;36m", "\e[1;31m", "\e[1;35m", "\e[1;33m", "\e[1;37m",
 };
 
 void put(std::FILE* stream, const std::string& text) {
@@ -24,10 +23,13 @@ void put(std::FILE* stream, const std::string& text) {
 
 }  // namespace
 
-Console Console::forProcess() { return Console(stdout, stderr, ::isatty(STDOUT_FILENO) == 1); }
+Console Console::forProcess() {
+  return Console(stdout, stderr, ::isatty(STDOUT_FILENO) == 1);
+}
 
 void Console::clearScreen() {
-  if (terminal_) std::fputs("\e[2J\e[H", out_);
+  if (terminal_)
+    std::fputs("\e[2J\e[H", out_);
 }
 
 void Console::screen(const char* format, ...) {
@@ -35,9 +37,11 @@ void Console::screen(const char* format, ...) {
   va_start(arguments, format);
   std::string text = formatText(format, arguments);
   va_end(arguments);
-  if (terminal_) std::fputs(kColourSequences[colour_ & 15], out_);
+  if (terminal_)
+    std::fputs(kColourSequences[colour_ & 15], out_);
   put(out_, text);
-  if (terminal_) std::fputs("\e[0m", out_);
+  if (terminal_)
+    std::fputs("\e[0m", out_);
 }
 
 void Console::out(const char* format, ...) {

@@ -18,7 +18,8 @@ enum PcColour : int { kLightGrey = 7, kYellow = 14, kBrightWhite = 15 };
 
 class Console {
  public:
-  Console(std::FILE* out, std::FILE* err, bool terminal) : out_(out), err_(err), terminal_(terminal) {}
+  Console(std::FILE* out, std::FILE* err, bool terminal)
+      : out_(out), err_(err), terminal_(terminal) {}
 
   // The console of this process: its standard streams, coloured when standard output is a
   // terminal.

@@ -11,7 +11,8 @@ constexpr int kNameAttempts = 100;
 
 bool ReplacementFile::create(const std::string& target) {
   discard();
-  if (!fileSystem_.mayReplace(target)) return false;
+  if (!fileSystem_.mayReplace(target))
+    return false;
   target_ = target;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = freeName("tmp", attempt);
@@ -22,7 +23,8 @@ bool ReplacementFile::create(const std::string& target) {
       used_ = 0;
       return true;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST)
+      return false;
   }
   return false;
 }
@@ -46,11 +48,14 @@ void ReplacementFile::printList(const char* format, std::va_list arguments) {
 }
 
 void ReplacementFile::write(std::string_view text) {
-  if (handle_ < 0 || failed_) return;
+  if (handle_ < 0 || failed_)
+    return;
   for (char c : text) {
     // Room for a CR LF pair.
-    if (used_ + 2 > sizeof buffer_ && !flush()) return;
-    if (c == '\n') buffer_[used_++] = '\r';
+    if (used_ + 2 > sizeof buffer_ && !flush())
+      return;
+    if (c == '\n')
+      buffer_[used_++] = '\r';
     buffer_[used_++] = c;
   }
 }
@@ -70,7 +75,8 @@ bool ReplacementFile::flush() {
 }
 
 bool ReplacementFile::finish() {
-  if (handle_ < 0) return false;
+  if (handle_ < 0)
+    return false;
   bool good = !failed_ && flush() && fileSystem_.sync(handle_) == 0;
   good = fileSystem_.close(handle_) == 0 && good;
   handle_ = -1;
@@ -79,8 +85,10 @@ bool ReplacementFile::finish() {
 }
 
 bool ReplacementFile::commit() {
-  if (temporary_.empty() || handle_ >= 0 || failed_) return false;
-  if (fileSystem_.rename(temporary_, target_) != 0) return false;
+  if (temporary_.empty() || handle_ >= 0 || failed_)
+    return false;
+  if (fileSystem_.rename(temporary_, target_) != 0)
+    return false;
   temporary_.clear();
   return true;
 }
@@ -97,29 +105,35 @@ bool ReplacementFile::holdOriginal() {
       hadOriginal_ = false;
       return true;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST)
+      return false;
   }
   return false;
 }
 
 bool ReplacementFile::restoreOriginal() {
-  if (!hadOriginal_) return fileSystem_.remove(target_) == 0;
-  if (fileSystem_.rename(original_, target_) != 0) return false;
+  if (!hadOriginal_)
+    return fileSystem_.remove(target_) == 0;
+  if (fileSystem_.rename(original_, target_) != 0)
+    return false;
   original_.clear();
   hadOriginal_ = false;
   return true;
 }
 
 void ReplacementFile::releaseOriginal() {
-  if (!original_.empty()) fileSystem_.remove(original_);
+  if (!original_.empty())
+    fileSystem_.remove(original_);
   original_.clear();
   hadOriginal_ = false;
 }
 
 void ReplacementFile::discard() {
-  if (handle_ >= 0) fileSystem_.close(handle_);
+  if (handle_ >= 0)
+    fileSystem_.close(handle_);
   handle_ = -1;
-  if (!temporary_.empty()) fileSystem_.remove(temporary_);
+  if (!temporary_.empty())
+    fileSystem_.remove(temporary_);
   temporary_.clear();
 }
 

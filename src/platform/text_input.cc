@@ -15,13 +15,15 @@ bool TextInput::open(const std::string& path) {
 }
 
 void TextInput::close() {
-  if (handle_ >= 0) fileSystem_.close(handle_);
+  if (handle_ >= 0)
+    fileSystem_.close(handle_);
   handle_ = -1;
 }
 
 int TextInput::nextCharacter() {
   for (;;) {
-    if (finished_) return kEnd;
+    if (finished_)
+      return kEnd;
     if (position_ == filled_) {
       long count = handle_ < 0 ? 0 : fileSystem_.read(handle_, chunk_, sizeof chunk_);
       if (count <= 0) {
@@ -33,7 +35,8 @@ int TextInput::nextCharacter() {
       position_ = 0;
     }
     char c = chunk_[position_++];
-    if (c == kCarriageReturn) continue;
+    if (c == kCarriageReturn)
+      continue;
     if (c == kCtrlZ) {
       finished_ = true;
       return kEnd;
@@ -51,9 +54,11 @@ int TextInput::readLine(char* buffer, int limit) {
       break;
     }
     buffer[taken++] = static_cast<char>(c);
-    if (c == '\n') break;
+    if (c == '\n')
+      break;
   }
-  if (taken > 0) buffer[taken] = '\0';
+  if (taken > 0)
+    buffer[taken] = '\0';
   return taken;
 }
 
@@ -67,8 +72,10 @@ bool TextInput::readWholeLine(std::string& text, std::size_t keep) {
       return tookAny;
     }
     tookAny = true;
-    if (c == '\n') return true;
-    if (text.size() < keep) text += static_cast<char>(c);
+    if (c == '\n')
+      return true;
+    if (text.size() < keep)
+      text += static_cast<char>(c);
   }
 }
 

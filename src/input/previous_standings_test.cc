@@ -1,0 +1,102 @@
+#include "input/previous_standings.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/test_support.h"
+
+namespace kvscorer {
+namespace {
+
+using testing::dosLines;
+using testing::TestRun;
+
+// Rows as the plain forms of the bulletins write them: "(%3d) " and the first 25
+// characters of the name, then four blanks.
+std::string row(int rank, const std::string& name) {
+  char text[128];
+  std::snprintf(text, sizeof text, "(%3d) %.25s    %4d   rest", rank, name.c_str(), 17);
+  return text;
+}
+
+std::string name28(const std::string& name) {
+  return name + std::string(28 - name.size(), ' ');
+}
+
+class PreviousStandings : public ::testing::Test {
+ protected:
+  void listSystems(const std::vector<std::string>& names) {
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      run.table().records[index].bbsName.assign(names[index]);
+    }
+    run.table().systemCount = static_cast<int>(names.size());
+  }
+  int previousRank(int index) { return run.table().records[index].previousRank; }
+
+  TestRun run;
+};
+
+TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
+  const std::string longName =
+      "The Extraordinarily Long B"
+      "BS";  // 28 characters
+  listSystems({name28("Alpha"), name28("Beta"), name28("Gamma"), longName, name28("Alpha")});
+  run.write("KVSCORES.TXT",
+            dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", row(1, name28("Beta")),
+                      row(1, name28("Gone BBS")), row(2, longName), row(3, name28("Alpha")),
+                      row(4, name28("Beta")), "", "(  9) " + name28("Gamma")}));
+  readSystemPreviousStandings(run.context());
+  EXPECT_EQ(run.out(), "     * Reading old KVSCORES.TXT\n");
+  EXPECT_EQ(previousRank(0), 3);
+  // A later row of the same name stands.
+  EXPECT_EQ(previousRank(1), 4);
+  // Rows after the first block are not read.
+  EXPECT_EQ(previousRank(2), 0);
+  // A name that uses its 26th to 28th characters is found by the 25 that a row shows.
+  EXPECT_EQ(previousRank(3), 2);
+  // Of two records of one name only the first gets the rank.
+  EXPECT_EQ(previousRank(4), 0);
+}
+
+TEST_F(PreviousStandings, MissingFileOrNoRowsChangeNothing) {
+  listSystems({name28("Alpha")});
+  readSystemPreviousStandings(run.context());
+  EXPECT_EQ(previousRank(0), 0);
+  run.write("KVSCORES.TXT", dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", "footer"}));
+  readSystemPreviousStandings(run.context());
+  EXPECT_EQ(previousRank(0), 0);
+  EXPECT_EQ(run.out(), "     * Reading old KVSCORES.TXT\n     * Reading old KVSCORES.TXT\n");
+  EXPECT_EQ(run.err(), "");
+}
+
+TEST_F(PreviousStandings, RowWithoutDigitsClearsTheRank) {
+  listSystems({name28("Alpha")});
+  run.write("KVSCORES.TXT", dosLines({row(5, name28("Alpha")), "(  -) " + name28("Alpha")}));
+  readSystemPreviousStandings(run.context());
+  EXPECT_EQ(previousRank(0), 0);
+}
+
+TEST_F(PreviousStandings, PlayerPassComparesPlayerNamesAndStartsFromZero) {
+  StandingRecord* players = run.table().records;
+  players[0].playerName.assign(name28("Sir Galen"));
+  players[0].bbsName.assign(name28("Old Tam"));
+  players[0].previousRank = 7;
+  players[1].playerName.assign(name28("Old Tam"));
+  players[1].previousRank = 7;
+  run.table().playerCount = 2;
+  run.write("KVPLAYER.TXT", dosLines({row(2, name28("Old Tam"))}));
+  readPlayerPreviousStandings(run.context());
+  EXPECT_EQ(run.out(), "     * Reading old KVPLAYER.TXT\n");
+  EXPECT_EQ(previousRank(0), 0);
+  EXPECT_EQ(previousRank(1), 2);
+}
+
+TEST(SameShownName, ComparesTheFirstTwentyFiveCharacters) {
+  EXPECT_TRUE(sameShownName("Alpha" + std::string(23, ' '), "Alpha" + std::string(23, ' ')));
+  EXPECT_TRUE(sameShownName(std::string(25, 'n') + "   ", std::string(25, 'n') + "xyz"));
+  EXPECT_FALSE(sameShownName("alpha" + std::string(23, ' '), "Alpha" + std::string(23, ' ')));
+  // A name shorter than 25 characters is compared whole.
+  EXPECT_FALSE(sameShownName("Bob" + std::string(25, ' '), "Bob"));
+}
+
+}  // namespace
+}  // namespace kvscorer

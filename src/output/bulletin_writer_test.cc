@@ -1,0 +1,194 @@
+#include "output/bulletin_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "output/player_bulletin.h"
+#include "output/system_bulletin.h"
+#include "scoring/category_points.h"
+#include "testing/test_support.h"
+
+namespace kvscorer {
+namespace {
+
+using testing::dosText;
+using testing::fileNames;
+using testing::readFile;
+using testing::TestRun;
+
+class BulletinWriter : public ::testing::Test {
+ protected:
+  BulletinWriter() {
+    run.settings().leagueId = "5";
+    run.settings().gameKind = "HP";
+    run.settings().firstCategoryWeight = 2;
+    run.settings().scoreWeight = 1;
+    run.settings().networthWeight = 1;
+  }
+
+  StandingRecord& system(int index, const std::string& name, int first, int score, int networth) {
+    StandingRecord& record = run.table().records[index];
+    record.bbsName.assign(name);
+    record.firstCategoryRank = static_cast<std::int16_t>(first);
+    record.scoreRank = static_cast<std::int16_t>(score);
+    record.networthRank = static_cast<std::int16_t>(networth);
+    run.table().systemCount = std::max(run.table().systemCount, index + 1);
+    return record;
+  }
+
+  TestRun run;
+};
+
+const char* const kEmptyGameBSystemBulletin =
+    "Kelvaran Scorer 1.0 by Vozavor Zodod\n"
+    "           ───Overall Rankings for Heron's Peak League 5───\n"
+    "\n"
+    "                                  Total   ┌──────Rank/Points───────┐ Prev\n"
+    "Rank┐ BBS Name──────────────────┐ Score─┐ Land───┐ Score──┐ Networth Rank┐\n"
+    "└───┘ └─────────────────────────┘ └─────┘ └──────┘ └──────┘ └──────┘ └───┘\n"
+    "\n"
+    "     generated on 03/14/1995 at 09:05:07 --- total possible score is 0\n"
+    "       2 points for land   1 points for score   1 points for networth\n"
+    "\n";
+
+TEST_F(BulletinWriter, NoEntriesWriteHeadingsFooterAndLegendOnly) {
+  ASSERT_EQ(writeSystemBulletin(run.context()), 0);
+  EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), dosText(kEmptyGameBSystemBulletin));
+  testing::expectGolden(readFile(run.file("KVSCORES.ANS")), "output/testdata/EMPTY-B.ANS");
+  EXPECT_EQ(run.out(),
+            "     * Creating DATA/KVSCORES.ANS\n\r"
+            "     * Creating DATA/KVSCORES.TXT\n\r");
+  EXPECT_EQ(fileNames(run.directory().path()),
+            (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
+}
+
+TEST_F(BulletinWriter, RowsComeByTotalWithDenseRanksAndOnlyTotalsThatCanBeReached) {
+  // Four systems, weights 2/1/1: the total possible score is 16.
+  system(0, "Low", 4, 4, 4);                            // 2 + 1 + 1 = 4
+  system(1, "Tied first", 1, 2, 2);                     // 8 + 3 + 3 = 14
+  system(2, "Unreachable", -5, 1, 1).previousRank = 1;  // 20 + 4 + 4 = 28, more than 16
+  system(3, "A name of more than twenty-five characters", 2, 1, 1).previousRank = 12;  // 14
+  system(4, "Nothing", 5, 5, 5);  // beyond the count: never written
+  run.table().systemCount = 4;
+  scoreEntries(run.table(), 4, run.settings());
+  ASSERT_EQ(writeSystemBulletin(run.context()), 0);
+  std::string expected = kEmptyGameBSystemBulletin;
+  expected.replace(expected.find("\n\n     generated") + 1, 0,
+                   "(  1) Tied first      14      1/8      2/3      2/3     -\n"
+                   "(  1) A name of more than twent      14      2/6      1/4      1/4     12\n"
+                   "(  2) Low       4      4/2      4/1      4/1     -\n");
+  expected.replace(expected.find("score is 0"), 10, "score is 16");
+  EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), dosText(expected));
+}
+
+TEST(OrderOfRows, StableByTotalAndWithinOneToThePossibleScore) {
+  StandingsTable table;
+  const int totals[] = {5, 9, 0, 9, 31, -1, 30, 1};
+  for (int index = 0; index < 8; ++index)
+    table.records[index].totalPoints = totals[index];
+  int order[kTableCapacity];
+  int listed = orderOfRows(table, 8, 30, order);
+  EXPECT_EQ(std::vector<int>(order, order + listed), (std::vector<int>{6, 1, 3, 0, 7}));
+  EXPECT_EQ(orderOfRows(table, 8, 0, order), 0);
+  EXPECT_EQ(orderOfRows(table, 8, -5, order), 0);
+}
+
+TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {
+  run.settings().gameKind = "b";
+  run.settings().firstCategoryWeight = 9999;
+  StandingRecord* players = run.table().records;
+  players[0].playerName.assign("Sir Galen");
+  players[0].bbsName.assign("Starfall");
+  players[0].bbsName.blankFill();
+  players[0].totalPoints = 12345;
+  players[0].previousRank = 3;
+  players[1].playerName.assign("Zero");
+  players[1].bbsName.assign("");
+  players[1].bbsName.blankFill();
+  players[1].totalPoints = 0;
+  players[2].playerName.assign("Mira Vostok" + std::string(17, ' '));
+  players[2].bbsName.assign("The Copper Lantern");
+  players[2].bbsName.blankFill();
+  players[2].totalPoints = 7;
+  run.table().playerCount = 3;
+  ASSERT_EQ(writePlayerBulletin(run.context()), 0);
+  EXPECT_EQ(readFile(run.file("KVPLAYER.TXT")),
+            dosText("Kelvaran Scorer 1.0 by Vozavor Zodod\n"
+                    "           ───Player Rankings for Hollow Kingdoms War League 5───\n"
+                    "\n"
+                    "                                  Total                               Prev\n"
+                    "Rank┐ Player Name───────────────┐ Score─┐ BBS Name──────────────────┐ Rank┐\n"
+                    "└───┘ └─────────────────────────┘ └─────┘ └─────────────────────────┘ └───┘\n"
+                    "(  1) Sir Galen    12345   Starfall                      3\n"
+                    "(  2) Mira Vostok                     7   The Copper Lantern           -\n"
+                    "\n"
+                    "     generated on 03/14/1995 at 09:05:07 --- total possible score is 30003\n"
+                    "     9999 points for regions   1 points for score   1 points for networth\n"
+                    "\n"));
+}
+
+TEST_F(BulletinWriter, MissingDataDirectoryCannotBeOpenedForWriting) {
+  run.settings().dataDirectory = run.file("MISSING");
+  EXPECT_EQ(writeSystemBulletin(run.context()), 1);
+  EXPECT_EQ(run.out(),
+            "     * Creating DATA/MISSING/KVSCORES.ANS\n\r"
+            "     * Creating DATA/MISSING/KVSCORES.TXT\n\r");
+  EXPECT_EQ(run.err(), "Cannot open DATA/MISSING/KVSCORES.ANS for writing.\n");
+}
+
+TEST_F(BulletinWriter, ReadOnlyPlainFormLeavesBothPreviousFormsAsTheyWere) {
+  run.write("KVSCORES.ANS", "previous ANSI");
+  run.write("KVSCORES.TXT", "previous plain");
+  ::chmod(run.file("KVSCORES.TXT").c_str(), 0444);
+  EXPECT_EQ(writeSystemBulletin(run.context()), 1);
+  EXPECT_EQ(run.err(), "Cannot open DATA/KVSCORES.TXT for writing.\n");
+  EXPECT_EQ(readFile(run.file("KVSCORES.ANS")), "previous ANSI");
+  EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), "previous plain");
+  EXPECT_EQ(fileNames(run.directory().path()),
+            (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
+}
+
+// Every call of the file seam that the writer makes, failed in turn: the writer reports it,
+// and the previous forms stay as they were, with no temporary file left behind.
+TEST(BulletinWriterFaults, AnyFailedFileCallKeepsThePreviousBulletin) {
+  using testing::FileCall;
+  const struct {
+    FileCall call;
+    const char* message;
+  } kinds[] = {
+      {FileCall::kCreate, "Cannot open DATA/KVSCORES.%s for writing.\n"},
+      {FileCall::kWrite, "Cannot write DATA/KVSCORES.%s.\n"},
+      {FileCall::kSync, "Cannot write DATA/KVSCORES.%s.\n"},
+      {FileCall::kClose, "Cannot write DATA/KVSCORES.%s.\n"},
+      {FileCall::kLink, "Cannot write DATA/KVSCORES.%s.\n"},
+      {FileCall::kRename, "Cannot write DATA/KVSCORES.%s.\n"},
+  };
+  for (const auto& kind : kinds) {
+    for (int failAt = 1; failAt <= 2; ++failAt) {
+      testing::FaultyFileSystem faulty(kind.call, failAt, ENOSPC);
+      TestRun run(faulty);
+      run.write("KVSCORES.ANS", "previous ANSI");
+      run.write("KVSCORES.TXT", "previous plain");
+      int result = writeSystemBulletin(run.context());
+      if (faulty.calls(kind.call) < failAt) {
+        EXPECT_EQ(result, 0);  // the writer makes fewer calls of this kind
+        continue;
+      }
+      SCOPED_TRACE(testing::describe(kind.call, failAt));
+      EXPECT_EQ(result, 1);
+      // Of the two forms, the first call of each kind is the ANSI form's, except for the
+      // link, which only the ANSI form makes.
+      const char* form = failAt == 1 || kind.call == FileCall::kLink ? "ANS" : "TXT";
+      char message[128];
+      std::snprintf(message, sizeof message, kind.message, form);
+      EXPECT_EQ(run.err(), message);
+      EXPECT_EQ(readFile(run.file("KVSCORES.ANS")), "previous ANSI");
+      EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), "previous plain");
+      EXPECT_EQ(fileNames(run.directory().path()),
+                (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kvscorer

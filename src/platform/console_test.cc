@@ -1,0 +1,40 @@
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/test_support.h"
+
+namespace kvscorer {
+namespace {
+
+void writeSome(Console& console) {
+  console.clearScreen();
+  console.setColour(kBrightWhite);
+  console.screen("\n\rKelvaran Scorer %s", "1.0");
+  console.setColour(kLightGrey);
+  console.out(" by Vozavor Zodod\n");
+  console.setColour(kYellow);
+  console.screen("League %s\n\r", "07");
+  console.err("Cannot open %s.\n", "X");
+}
+
+TEST(Console, AnywhereButATerminalWritesTheTextAsItStands) {
+  testing::CapturedConsole captured(false);
+  writeSome(captured.console());
+  EXPECT_EQ(captured.out(), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\nLeague 07\n\r");
+  EXPECT_EQ(captured.err(), "Cannot open X.\n");
+}
+
+TEST(Console, OnATerminalScreenTextIsColouredAndReset) {
+  testing::CapturedConsole captured(true);
+  writeSome(captured.console());
+  EXPECT_EQ(captured.out(),
+            "\e[2J\e[H"
+            "\e[1;37m\n\rKelvaran Scorer 1.0\e[0m"
+            " by Vozavor Zodod\n"
+            "\e[1;33mLeague 07\n\r\e[0m");
+  EXPECT_EQ(captured.err(), "Cannot open X.\n");
+}
+
+}  // namespace
+}  // namespace kvscorer

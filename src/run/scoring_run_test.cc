@@ -1,0 +1,202 @@
+#include "run/scoring_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "testing/test_support.h"
+
+namespace kvscorer {
+namespace {
+
+using testing::copyFiles;
+using testing::expectGolden;
+using testing::fileNames;
+using testing::gameBulletin;
+using testing::readFile;
+using testing::systemLine;
+using testing::testdata;
+using testing::TestRun;
+
+const std::vector<std::string> kFourBulletins = {"KVPLAYER.ANS", "KVPLAYER.TXT", "KVSCORES.ANS",
+                                                 "KVSCORES.TXT"};
+
+// The worked examples of the bulletins: four systems and three players of league 07, game A,
+// weights 3/2/1, with the plain forms of the run a week before.
+class WorkedExample : public ::testing::Test {
+ protected:
+  WorkedExample() {
+    copyFiles(testdata("run/testdata/worked-example/input"), run.directory().path());
+    run.configure("07", "BBOO", 3, 2, 1);
+  }
+  TestRun run;
+};
+
+TEST_F(WorkedExample, WritesAllFourBulletins) {
+  ASSERT_EQ(run.run(), 0);
+  const std::string expected = "run/testdata/worked-example/expected/";
+  for (const std::string& name : kFourBulletins) {
+    SCOPED_TRACE(name);
+    expectGolden(readFile(run.file(name)), expected + name);
+  }
+  expectGolden(run.out(), expected + "console.txt");
+  EXPECT_EQ(run.err(), "");
+}
+
+TEST_F(WorkedExample, WithoutPreviousFilesEveryEntryShowsADash) {
+  std::filesystem::remove(run.file("KVSCORES.TXT"));
+  std::filesystem::remove(run.file("KVPLAYER.TXT"));
+  ASSERT_EQ(run.run(), 0);
+  std::string plain = readFile(testdata("run/testdata/worked-example/expected/KVSCORES.TXT"));
+  for (const char* rank : {"      2\r\n", "      1\r\n", "      3\r\n"}) {
+    plain.replace(plain.find(rank), 9, "     -\r\n");
+  }
+  EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), plain);
+}
+
+TEST_F(WorkedExample, NextRunShowsThisRunsRanksAsPreviousRanks) {
+  ASSERT_EQ(run.run(), 0);
+  // A week later Riverside Data Hub has climbed to the top of every bulletin.
+  run.write(
+      "BBSREG.TXT",
+      gameBulletin({systemLine(1, "Riverside Data Hub"), systemLine(2, "Starfall Outpost BBS"),
+                    systemLine(3, "The Copper Lantern"), systemLine(4, "Night Owl Exchange")}));
+  run.write(
+      "BBSSCORE.TXT",
+      gameBulletin({systemLine(1, "Riverside Data Hub"), systemLine(2, "The Copper Lantern"),
+                    systemLine(3, "Starfall Outpost BBS"), systemLine(4, "Night Owl Exchange")}));
+  run.write(
+      "BBSWORTH.TXT",
+      gameBulletin({systemLine(1, "Riverside Data Hub"), systemLine(2, "The Copper Lantern"),
+                    systemLine(3, "Starfall Outpost BBS"), systemLine(4, "Night Owl Exchange")}));
+  ASSERT_EQ(run.run(), 0);
+  expectGolden(readFile(run.file("KVSCORES.TXT")), "run/testdata/second-week/KVSCORES.TXT");
+  expectGolden(readFile(run.file("KVPLAYER.TXT")), "run/testdata/second-week/KVPLAYER.TXT");
+}
+
+TEST_F(WorkedExample, GameBTitlesHeadingsAndLegend) {
+  copyFiles(testdata("run/testdata/worked-example/input"), run.directory().path());
+  for (const char* name : {"BBSREG.TXT", "PLYREG.TXT"}) {
+    std::string land = name;
+    land.replace(land.find("REG"), 3, "LAND");
+    std::filesystem::rename(run.file(name), run.file(land));
+  }
+  run.configure("12", "HP", 3, 2, 1);
+  ASSERT_EQ(run.run(), 0);
+  for (const std::string& name : kFourBulletins) {
+    SCOPED_TRACE(name);
+    expectGolden(readFile(run.file(name)), "run/testdata/game-b/" + name);
+  }
+}
+
+TEST_F(WorkedExample, FailureInThePlayerPassKeepsTheNewSystemBulletins) {
+  std::filesystem::remove(run.file("PLYWORTH.TXT"));
+  const std::string previousPlayers = readFile(run.file("KVPLAYER.TXT"));
+  EXPECT_EQ(run.run(), 1);
+  EXPECT_EQ(readFile(run.file("KVSCORES.TXT")),
+            readFile(testdata("run/testdata/worked-example/expected/KVSCORES.TXT")));
+  EXPECT_EQ(readFile(run.file("KVPLAYER.TXT")), previousPlayers);
+  EXPECT_FALSE(std::filesystem::exists(run.file("KVPLAYER.ANS")));
+  EXPECT_EQ(run.err(), "Cannot open bulletin file (DATA/PLYWORTH.TXT).\n");
+}
+
+// The console transcript of each way a run can stop, whole.
+TEST_F(WorkedExample, FailingRunsStopAtTheFirstFailureWithTheirMessage) {
+  const std::string banner =
+      "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
+      "   Determining scores for Hollow Kingdoms War League 07\n\r\n\r"
+      "   Working on top systems:\n\r"
+      "     * Reading DATA/BBSREG.TXT\n";
+  const std::string input = "run/testdata/worked-example/input/";
+
+  // A score bulletin that names a system the regions bulletin lacks.
+  run.write("BBSSCORE.TXT", gameBulletin({systemLine(1, "Stranger BBS")}));
+  EXPECT_EQ(run.run(), 1);
+  EXPECT_EQ(run.out(), banner +
+                           "     * Reading DATA/BBSSCORE.TXT\n"
+                           "\n   **** BBS not found, mismatch in score files ***\n");
+  EXPECT_EQ(run.err(), "");
+
+  // A missing networth bulletin.
+  copyFiles(testdata(input), run.directory().path());
+  std::filesystem::remove(run.file("BBSWORTH.TXT"));
+  EXPECT_EQ(run.run(), 1);
+  EXPECT_EQ(run.out(), banner +
+                           "     * Reading DATA/BBSSCORE.TXT\n"
+                           "     * Reading DATA/BBSWORTH.TXT\n");
+  EXPECT_EQ(run.err(), "Cannot open bulletin file (DATA/BBSWORTH.TXT).\n");
+  EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), readFile(testdata(input + "KVSCORES.TXT")));
+
+  // A data directory in which nothing can be created.
+  copyFiles(testdata(input), run.directory().path());
+  ::chmod(run.directory().path().c_str(), 0555);
+  bool superuser = ::geteuid() == 0;
+  int status = run.run();
+  ::chmod(run.directory().path().c_str(), 0755);
+  if (!superuser) {
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(run.out(), banner +
+                             "     * Reading DATA/BBSSCORE.TXT\n"
+                             "     * Reading DATA/BBSWORTH.TXT\n"
+                             "     * Reading old KVSCORES.TXT\n"
+                             "     * Determining over points per system\n\r"
+                             "     * Creating DATA/KVSCORES.ANS\n\r"
+                             "     * Creating DATA/KVSCORES.TXT\n\r");
+    EXPECT_EQ(run.err(), "Cannot open DATA/KVSCORES.ANS for writing.\n");
+  }
+}
+
+TEST(ScoringRun, MissingConfigurationShowsTheBannerAndItsPath) {
+  TestRun run;
+  EXPECT_EQ(run.run({run.file("NONE.CFG")}), 1);
+  EXPECT_EQ(run.out(), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
+  EXPECT_EQ(run.err(), "Cannot open config file (DATA/NONE.CFG).\n");
+  EXPECT_TRUE(fileNames(run.directory().path()).empty());
+}
+
+TEST(ScoringRun, ConfigurationPathIsTheFirstArgumentCutTo120Characters) {
+  TestRun run;
+  EXPECT_EQ(run.run({""}), 1);
+  EXPECT_EQ(run.err(), "Cannot open config file ().\n");
+
+  EXPECT_EQ(run.run({std::string(200, 'c'), "ignored"}), 1);
+  EXPECT_EQ(run.err(), "Cannot open config file (" + std::string(120, 'c') + ").\n");
+
+  EXPECT_EQ(run.run({}), 1);
+  EXPECT_EQ(run.err(), "Cannot open config file (KVSCORER.CFG).\n");
+}
+
+// The program itself, as a batch job runs it: the default configuration file of the current
+// directory, the exit status, and the two streams.
+TEST(ScoringRunProcess, RunsTheWorkedExampleFromItsDirectory) {
+  testing::ScratchDirectory directory;
+  copyFiles(testdata("run/testdata/worked-example/input"), directory.path());
+  testing::writeFile(directory.file("KVSCORER.CFG"),
+                     testing::dosLines({".", "07", "BBOO", "3", "2", "1"}));
+  const std::string command =
+      "cd '" + directory.path().string() + "' && '" KVSCORER_BINARY "' > out.log 2> err.log";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readFile(directory.file("err.log")), "");
+  const std::string transcript = readFile(directory.file("out.log"));
+  EXPECT_EQ(transcript.substr(0, 39), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
+  EXPECT_NE(transcript.find("     * Creating ./KVPLAYER.TXT\n\r"), std::string::npos);
+  // Only the footer's date and time differ from the worked example.
+  std::string plain = readFile(directory.file("KVSCORES.TXT"));
+  std::size_t footer = plain.find("generated on ");
+  ASSERT_NE(footer, std::string::npos);
+  plain.replace(footer + 13, 22, "03/14/1995 at 09:05:07");
+  EXPECT_EQ(plain, readFile(testdata("run/testdata/worked-example/expected/KVSCORES.TXT")));
+}
+
+TEST(ScoringRunProcess, MissingConfigurationExitsWithStatusOne) {
+  testing::ScratchDirectory directory;
+  const std::string command =
+      "cd '" + directory.path().string() + "' && '" KVSCORER_BINARY "' > out.log 2> err.log";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(readFile(directory.file("out.log")), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
+  EXPECT_EQ(readFile(directory.file("err.log")), "Cannot open config file (KVSCORER.CFG).\n");
+}
+
+}  // namespace
+}  // namespace kvscorer

@@ -1,0 +1,257 @@
+#include "testing/test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "run/scoring_run.h"
+
+namespace kvscorer::testing {
+namespace fs = std::filesystem;
+
+ScratchDirectory::ScratchDirectory() {
+  static std::atomic<int> serial{0};
+  path_ = fs::temp_directory_path() /
+          ("kvscorer-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  // Tests take write permission away; give it back so that everything can be removed.
+  for (auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+void copyFiles(const fs::path& from, const fs::path& to) {
+  for (auto& entry : fs::directory_iterator(from)) {
+    fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+  }
+}
+
+std::vector<std::string> fileNames(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string dosLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\r\n";
+  return text;
+}
+
+std::string dosText(const std::string& utf8) {
+  std::string text;
+  for (std::size_t at = 0; at < utf8.size(); ++at) {
+    unsigned char c = static_cast<unsigned char>(utf8[at]);
+    if (c == '\n') {
+      text += "\r\n";
+    } else if (c == 0xE2 && at + 2 < utf8.size() &&
+               static_cast<unsigned char>(utf8[at + 1]) == 0x94) {
+      switch (static_cast<unsigned char>(utf8[at + 2])) {
+        case 0x80:
+          text += '\xC4';
+          break;
+        case 0x8C:
+          text += '\xDA';
+          break;
+        case 0x90:
+          text += '\xBF';
+          break;
+        case 0x94:
+          text += '\xC0';
+          break;
+        case 0x98:
+          text += '\xD9';
+          break;
+        default:
+          ADD_FAILURE() << "no such box-drawing character in the test text";
+      }
+      at += 2;
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
+fs::path testdata(const std::string& relative) {
+  return fs::path(KVSCORER_SOURCE_DIR) / relative;
+}
+
+std::string systemLine(int rank, const std::string& name) {
+  char line[128];
+  std::snprintf(line, sizeof line, "(%3d) %-28.28s      412", rank, name.c_str());
+  return line;
+}
+
+std::string playerLine(int rank, const std::string& name, const std::string& bbsName) {
+  char line[128];
+  std::snprintf(line, sizeof line, "(%3d) %-28.28s %15s %s", rank, name.c_str(), "31,007",
+                bbsName.c_str());
+  return line;
+}
+
+std::string gameBulletin(const std::vector<std::string>& rankingLines) {
+  std::vector<std::string> lines = {"", "          Top Systems of the League", "",
+                                    " Rank  Name                          Figure", " ----  ----"};
+  lines.insert(lines.end(), rankingLines.begin(), rankingLines.end());
+  lines.push_back("");
+  lines.push_back(" Written by the game after each day of play.");
+  return dosLines(lines);
+}
+
+std::string describe(FileCall call, int nth) {
+  static const char* const kNames[] = {
+      "open for reading", "read", "create", "write", "sync", "close", "rename", "link"};
+  return "failing call " + std::to_string(nth) + " of the kind " + kNames[static_cast<int>(call)];
+}
+
+bool FaultyFileSystem::fails(FileCall call) {
+  int count = ++counts_[static_cast<int>(call)];
+  if (call != call_ || count != failAt_)
+    return false;
+  errno = error_;
+  return true;
+}
+
+int FaultyFileSystem::openForReading(const std::string& path) {
+  return fails(FileCall::kOpenForReading) ? -1 : real_.openForReading(path);
+}
+long FaultyFileSystem::read(int handle, char* buffer, std::size_t size) {
+  return fails(FileCall::kRead) ? -1 : real_.read(handle, buffer, size);
+}
+int FaultyFileSystem::createExclusive(const std::string& path) {
+  return fails(FileCall::kCreate) ? -1 : real_.createExclusive(path);
+}
+long FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
+  return fails(FileCall::kWrite) ? -1 : real_.write(handle, data, size);
+}
+int FaultyFileSystem::sync(int handle) {
+  return fails(FileCall::kSync) ? -1 : real_.sync(handle);
+}
+int FaultyFileSystem::close(int handle) {
+  // A failing close still releases the handle, as close(2) does.
+  int result = real_.close(handle);
+  return fails(FileCall::kClose) ? -1 : result;
+}
+int FaultyFileSystem::rename(const std::string& from, const std::string& to) {
+  return fails(FileCall::kRename) ? -1 : real_.rename(from, to);
+}
+int FaultyFileSystem::link(const std::string& existing, const std::string& newName) {
+  return fails(FileCall::kLink) ? -1 : real_.link(existing, newName);
+}
+
+void expectGolden(const std::string& actual, const std::string& relative) {
+  const fs::path golden = testdata(relative);
+  const char* update = std::getenv("KVSCORER_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    fs::create_directories(golden.parent_path());
+    writeFile(golden, actual);
+    return;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing";
+  EXPECT_EQ(actual, readFile(golden)) << "differs from " << golden;
+}
+
+CapturedConsole::CapturedConsole(bool terminal)
+    : out_(std::tmpfile()), err_(std::tmpfile()), console_(out_, err_, terminal) {}
+
+CapturedConsole::~CapturedConsole() {
+  std::fclose(out_);
+  std::fclose(err_);
+}
+
+namespace {
+std::string contents(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char chunk[4096];
+  std::size_t count;
+  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    text.append(chunk, count);
+  std::fseek(file, 0, SEEK_END);
+  return text;
+}
+}  // namespace
+
+std::string CapturedConsole::out() {
+  return contents(out_);
+}
+std::string CapturedConsole::err() {
+  return contents(err_);
+}
+
+TestRun::TestRun(FileSystem& fileSystem, DateTime time) : fileSystem_(fileSystem), clock_(time) {
+  freshContext();
+  context_->settings.dataDirectory = directory_.path().string();
+}
+
+void TestRun::freshContext() {
+  console_ = std::make_unique<CapturedConsole>();
+  context_ = std::make_unique<RunContext>(console_->console(), fileSystem_, clock_);
+}
+
+void TestRun::write(const std::string& name, const std::string& bytes) const {
+  writeFile(directory_.path() / name, bytes);
+}
+
+void TestRun::configure(const std::string& leagueId, const std::string& gameKind, int first,
+                        int score, int networth) const {
+  write("KVSCORER.CFG",
+        dosLines({directory_.path().string(), leagueId, gameKind, std::to_string(first),
+                  std::to_string(score), std::to_string(networth)}));
+}
+
+int TestRun::run() {
+  return run({file("KVSCORER.CFG")});
+}
+
+int TestRun::run(const std::vector<std::string>& arguments) {
+  freshContext();
+  return scoringRun(arguments, *context_);
+}
+
+std::string TestRun::anonymous(std::string text) const {
+  const std::string directory = directory_.path().string();
+  for (std::size_t at; (at = text.find(directory)) != std::string::npos;) {
+    text.replace(at, directory.size(), "DATA");
+  }
+  return text;
+}
+
+std::string TestRun::out() {
+  return anonymous(console_->out());
+}
+std::string TestRun::err() {
+  return anonymous(console_->err());
+}
+
+}  // namespace kvscorer::testing

@@ -1,0 +1,163 @@
+// Helpers shared by the tests: a scratch directory, whole-file reads and writes, a console
+// whose transcript can be read back, a pinned clock, and a run over a data directory.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "run/run_context.h"
+
+namespace kvscorer::testing {
+
+// A fresh directory under the system's temporary directory, removed with its contents.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// Copies every file of `from` into `to`.
+void copyFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+// The names of the files in `directory`, sorted.
+std::vector<std::string> fileNames(const std::filesystem::path& directory);
+
+// Lines joined as DOS text: each followed by CR LF.
+std::string dosLines(const std::vector<std::string>& lines);
+// Text of code page 437 from readable UTF-8 (box-drawing characters), with "\n" as CR LF.
+std::string dosText(const std::string& utf8);
+
+// A golden fixture of the source tree, by its path below src/.
+std::filesystem::path testdata(const std::string& relative);
+// Compares `actual` with a golden fixture byte for byte. With KVSCORER_UPDATE_GOLDEN=1 in
+// the environment the fixture is written instead, to be reviewed with git diff.
+void expectGolden(const std::string& actual, const std::string& relative);
+
+// Ranking lines as the game writes them: "(", the rank in columns 1 to 4, the name in
+// columns 6 to 33 filled with blanks, and in player bulletins the BBS name from column 51.
+std::string systemLine(int rank, const std::string& name);
+std::string playerLine(int rank, const std::string& name, const std::string& bbsName);
+// A game bulletin: a title, a heading, the ranking lines and a footer, as DOS text.
+std::string gameBulletin(const std::vector<std::string>& rankingLines);
+
+// The calls of the file seam that a test can make fail.
+enum class FileCall { kOpenForReading, kRead, kCreate, kWrite, kSync, kClose, kRename, kLink };
+
+// "the 2nd write", for the messages of failed tests.
+std::string describe(FileCall call, int nth);
+
+// The host's file system, except that the `failAt`-th call (from 1) of the kind `call`
+// fails with `error`. Counts every call of each kind.
+class FaultyFileSystem final : public FileSystem {
+ public:
+  FaultyFileSystem() = default;
+  FaultyFileSystem(FileCall call, int failAt, int error)
+      : call_(call), failAt_(failAt), error_(error) {}
+
+  int calls(FileCall call) const { return counts_[static_cast<int>(call)]; }
+
+  int openForReading(const std::string& path) override;
+  long read(int handle, char* buffer, std::size_t size) override;
+  int createExclusive(const std::string& path) override;
+  long write(int handle, const char* data, std::size_t size) override;
+  int sync(int handle) override;
+  int close(int handle) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int link(const std::string& existing, const std::string& newName) override;
+  int remove(const std::string& path) override { return real_.remove(path); }
+  bool mayReplace(const std::string& path) override { return real_.mayReplace(path); }
+  long processId() override { return real_.processId(); }
+
+ private:
+  bool fails(FileCall call);
+
+  FileSystem& real_ = realFileSystem();
+  FileCall call_ = FileCall::kOpenForReading;
+  int failAt_ = 0;
+  int error_ = 0;
+  int counts_[8] = {};
+};
+
+// A console over two temporary files, as when standard output is not a terminal.
+class CapturedConsole {
+ public:
+  explicit CapturedConsole(bool terminal = false);
+  ~CapturedConsole();
+  Console& console() { return console_; }
+  std::string out();
+  std::string err();
+
+ private:
+  std::FILE* out_;
+  std::FILE* err_;
+  Console console_;
+};
+
+class PinnedClock final : public Clock {
+ public:
+  explicit PinnedClock(DateTime time) : time_(time) {}
+  DateTime now() override { return time_; }
+
+ private:
+  DateTime time_;
+};
+
+// 14 March 1995, 09:05:07: the date of the worked examples.
+inline constexpr DateTime kExampleTime{1995, 3, 14, 9, 5, 7};
+
+// A whole run of the scorer in this process, over a scratch data directory.
+class TestRun {
+ public:
+  explicit TestRun(FileSystem& fileSystem = realFileSystem(), DateTime time = kExampleTime);
+
+  // Stage tests set the settings themselves; the data directory is the scratch directory.
+  Settings& settings() { return context_->settings; }
+  StandingsTable& table() { return context_->table; }
+
+  const ScratchDirectory& directory() const { return directory_; }
+  std::string file(const std::string& name) const { return directory_.file(name); }
+  void write(const std::string& name, const std::string& bytes) const;
+  // Writes a configuration file whose data directory is the scratch directory.
+  void configure(const std::string& leagueId, const std::string& gameKind, int first, int score,
+                 int networth) const;
+
+  // Runs with the configuration file of the scratch directory, on a fresh console and
+  // table, as a new process would; returns the exit status.
+  int run();
+  int run(const std::vector<std::string>& arguments);
+  // The console transcript since the last run began (or since the start), with the
+  // scratch directory shown as "DATA".
+  std::string out();
+  std::string err();
+  // A place in the standard-output transcript, and what was written after it.
+  using Transcript = std::size_t;
+  Transcript mark() { return out().size(); }
+  std::string outSince(Transcript mark) { return out().substr(mark); }
+  RunContext& context() { return *context_; }
+
+ private:
+  std::string anonymous(std::string text) const;
+  void freshContext();
+
+  ScratchDirectory directory_;
+  FileSystem& fileSystem_;
+  PinnedClock clock_;
+  std::unique_ptr<CapturedConsole> console_;
+  std::unique_ptr<RunContext> context_;
+};
+
+}  // namespace kvscorer::testing

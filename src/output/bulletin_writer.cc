@@ -117,7 +117,9 @@ int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int 
   if (!bulletin.plain().finish())
     return cannotWrite(context, plainPath);
   // The ANSI form goes into place first and the plain form, the state that the next run
-  // reads, last; should the plain form fail, the previous ANSI form is put back.
+  // reads, last; should the plain form fail, the previous ANSI form is put back. Another
+  // run over the same directory waits, so the two forms always come from one run.
+  DirectoryLock lock(context.fileSystem, ansiPath);
   if (!bulletin.ansi().holdOriginal())
     return cannotWrite(context, ansiPath);
   if (!bulletin.ansi().commit()) {

@@ -47,6 +47,11 @@ class FileSystem {
   // Removes a file; -1 on an error.
   virtual int remove(const std::string& path) = 0;
 
+  // Waits for and takes an exclusive lock on a directory, for the few steps in which a run
+  // puts files into place that belong together; -1 when the directory cannot be locked.
+  virtual int lockDirectory(const std::string& path) = 0;
+  virtual void unlockDirectory(int handle) = 0;
+
   // True when `path` names nothing yet, or a file that may be replaced: a regular file that
   // is not marked read-only.
   virtual bool mayReplace(const std::string& path) = 0;

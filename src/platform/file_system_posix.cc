@@ -1,5 +1,6 @@
 // The host's files through POSIX descriptors.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,26 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int remove(const std::string& path) override { return ::unlink(path.c_str()); }
+
+  int lockDirectory(const std::string& path) override {
+    int handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+      return -1;
+    int result;
+    do {
+      result = ::flock(handle, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+      ::close(handle);
+      return -1;
+    }
+    return handle;
+  }
+
+  void unlockDirectory(int handle) override {
+    if (handle >= 0)
+      ::close(handle);
+  }
 
   bool mayReplace(const std::string& path) override {
     struct stat status;

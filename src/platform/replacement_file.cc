@@ -9,6 +9,20 @@ namespace {
 constexpr int kNameAttempts = 100;
 }  // namespace
 
+namespace {
+std::string directoryOf(const std::string& path) {
+  std::size_t separator = path.rfind(kDirectorySeparator);
+  if (separator == std::string::npos)
+    return ".";
+  if (separator == 0)
+    return std::string(1, kDirectorySeparator);
+  return path.substr(0, separator);
+}
+}  // namespace
+
+DirectoryLock::DirectoryLock(FileSystem& fileSystem, const std::string& path)
+    : fileSystem_(fileSystem), handle_(fileSystem.lockDirectory(directoryOf(path))) {}
+
 bool ReplacementFile::create(const std::string& target) {
   discard();
   if (!fileSystem_.mayReplace(target))

@@ -15,6 +15,21 @@
 
 namespace kvscorer {
 
+// Holds the lock of the directory of `path` while it lives, so that runs over one data
+// directory put their files into place one run at a time. Without a lock (a directory that
+// cannot be locked), the files are still replaced one by one, each whole.
+class DirectoryLock {
+ public:
+  DirectoryLock(FileSystem& fileSystem, const std::string& path);
+  ~DirectoryLock() { fileSystem_.unlockDirectory(handle_); }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  FileSystem& fileSystem_;
+  int handle_;
+};
+
 class ReplacementFile {
  public:
   explicit ReplacementFile(FileSystem& fileSystem) : fileSystem_(fileSystem) {}

@@ -133,39 +133,50 @@ std::string describe(FileCall call, int nth) {
   return "failing call " + std::to_string(nth) + " of the kind " + kNames[static_cast<int>(call)];
 }
 
-bool FaultyFileSystem::fails(FileCall call) {
+bool FaultyFileSystem::fails(FileCall call, const std::string& path) {
   int count = ++counts_[static_cast<int>(call)];
   if (call != call_ || count != failAt_)
     return false;
+  failedPath_ = path;
   errno = error_;
   return true;
 }
 
 int FaultyFileSystem::openForReading(const std::string& path) {
-  return fails(FileCall::kOpenForReading) ? -1 : real_.openForReading(path);
+  return fails(FileCall::kOpenForReading, path) ? -1 : real_.openForReading(path);
 }
 long FaultyFileSystem::read(int handle, char* buffer, std::size_t size) {
-  return fails(FileCall::kRead) ? -1 : real_.read(handle, buffer, size);
+  return fails(FileCall::kRead, "") ? -1 : real_.read(handle, buffer, size);
 }
 int FaultyFileSystem::createExclusive(const std::string& path) {
-  return fails(FileCall::kCreate) ? -1 : real_.createExclusive(path);
+  if (fails(FileCall::kCreate, path))
+    return -1;
+  int handle = real_.createExclusive(path);
+  if (handle >= 0)
+    written_[handle] = path;
+  return handle;
 }
 long FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
-  return fails(FileCall::kWrite) ? -1 : real_.write(handle, data, size);
+  return fails(FileCall::kWrite, written_[handle]) ? -1 : real_.write(handle, data, size);
 }
 int FaultyFileSystem::sync(int handle) {
-  return fails(FileCall::kSync) ? -1 : real_.sync(handle);
+  return fails(FileCall::kSync, written_[handle]) ? -1 : real_.sync(handle);
 }
 int FaultyFileSystem::close(int handle) {
+  auto written = written_.find(handle);
+  if (written == written_.end())
+    return real_.close(handle);
+  std::string path = written->second;
+  written_.erase(written);
   // A failing close still releases the handle, as close(2) does.
   int result = real_.close(handle);
-  return fails(FileCall::kClose) ? -1 : result;
+  return fails(FileCall::kClose, path) ? -1 : result;
 }
 int FaultyFileSystem::rename(const std::string& from, const std::string& to) {
-  return fails(FileCall::kRename) ? -1 : real_.rename(from, to);
+  return fails(FileCall::kRename, to) ? -1 : real_.rename(from, to);
 }
 int FaultyFileSystem::link(const std::string& existing, const std::string& newName) {
-  return fails(FileCall::kLink) ? -1 : real_.link(existing, newName);
+  return fails(FileCall::kLink, existing) ? -1 : real_.link(existing, newName);
 }
 
 void expectGolden(const std::string& actual, const std::string& relative) {

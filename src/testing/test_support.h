@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,8 @@ enum class FileCall { kOpenForReading, kRead, kCreate, kWrite, kSync, kClose, kR
 std::string describe(FileCall call, int nth);
 
 // The host's file system, except that the `failAt`-th call (from 1) of the kind `call`
-// fails with `error`. Counts every call of each kind.
+// fails with `error`. Counts every call of each kind; closes count only for files being
+// written, whose close can lose data.
 class FaultyFileSystem final : public FileSystem {
  public:
   FaultyFileSystem() = default;
@@ -79,17 +81,24 @@ class FaultyFileSystem final : public FileSystem {
   int rename(const std::string& from, const std::string& to) override;
   int link(const std::string& existing, const std::string& newName) override;
   int remove(const std::string& path) override { return real_.remove(path); }
+  int lockDirectory(const std::string& path) override { return real_.lockDirectory(path); }
+  void unlockDirectory(int handle) override { real_.unlockDirectory(handle); }
+  // The path that the failed call was about: the file created, written, closed or renamed
+  // into place.
+  const std::string& failedPath() const { return failedPath_; }
   bool mayReplace(const std::string& path) override { return real_.mayReplace(path); }
   long processId() override { return real_.processId(); }
 
  private:
-  bool fails(FileCall call);
+  bool fails(FileCall call, const std::string& path);
 
   FileSystem& real_ = realFileSystem();
   FileCall call_ = FileCall::kOpenForReading;
   int failAt_ = 0;
   int error_ = 0;
   int counts_[8] = {};
+  std::map<int, std::string> written_;  // handles being written, and their paths
+  std::string failedPath_;
 };
 
 // A console over two temporary files, as when standard output is not a terminal.

@@ -1,0 +1,158 @@
+// The program killed at any moment of a full-scale run, and twenty runs at once over one
+// data directory: every bulletin in the directory is then either the previous one or a
+// whole new one, never a truncated or mixed file, and the two forms of a bulletin always
+// come from one run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "testing/league_generator.h"
+#include "testing/test_support.h"
+
+namespace kvscorer {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::ScratchDirectory;
+
+const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
+
+pid_t startScorer(const fs::path& directory) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(directory.c_str()) != 0)
+      ::_exit(127);
+    int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::execl(KVSCORER_BINARY, KVSCORER_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+int waitFor(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+// A bulletin with the date and time of its footer blanked out.
+std::string timeless(std::string text) {
+  std::size_t at = text.find("generated on ");
+  if (at != std::string::npos)
+    text.replace(at + 13, 22, 22, '#');
+  return text;
+}
+
+std::string footerTime(const std::string& text) {
+  std::size_t at = text.find("generated on ");
+  return at == std::string::npos ? "" : text.substr(at + 13, 22);
+}
+
+std::map<std::string, std::string> bulletinsOf(const fs::path& directory) {
+  std::map<std::string, std::string> bulletins;
+  for (const char* name : kBulletins)
+    bulletins[name] = readFile(directory / name);
+  return bulletins;
+}
+
+// A full-scale league whose previous run left its four bulletins, with this week's game
+// bulletins in place.
+class FullLeague : public ::testing::Test {
+ protected:
+  FullLeague() : league(scratch.path() / "league"), reference(scratch.path() / "reference") {
+    fs::create_directory(league);
+    testing::writeLeague(league, {.seed = 1}, ".");
+    EXPECT_EQ(waitFor(startScorer(league)), 0);
+    previous = bulletinsOf(league);
+    testing::writeLeague(league, {.seed = 2}, ".");
+    fs::create_directory(reference);
+    testing::copyFiles(league, reference);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(waitFor(startScorer(reference)), 0);
+    runTime = std::chrono::steady_clock::now() - started;
+    fresh = bulletinsOf(reference);
+  }
+
+  ScratchDirectory scratch;
+  fs::path league;
+  fs::path reference;
+  std::map<std::string, std::string> previous;
+  std::map<std::string, std::string> fresh;
+  std::chrono::steady_clock::duration runTime;
+};
+
+TEST_F(FullLeague, KilledRunLeavesEveryBulletinWholeAndUnmixed) {
+  const auto inputs = testing::fileNames(league);
+  std::set<std::string> seen;
+  constexpr int kKills = 150;
+  for (int kill = 0; kill < kKills; ++kill) {
+    // Spread the kills from the start of the run to a little past its usual end.
+    auto delay = runTime * (kill % 50) / 40;
+    pid_t child = startScorer(league);
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    waitFor(child);
+    for (const char* name : kBulletins) {
+      const std::string now = readFile(league / name);
+      bool isPrevious = now == previous[name];
+      bool isFresh = timeless(now) == timeless(fresh[name]);
+      EXPECT_TRUE(isPrevious || isFresh) << name << " after a kill at " << kill;
+      seen.insert(std::string(name) + (isPrevious ? " previous" : " fresh"));
+    }
+    // Put the previous run back; a killed run may leave its temporary files.
+    for (const auto& [name, bytes] : previous)
+      testing::writeFile(league / name, bytes);
+    for (const std::string& name : testing::fileNames(league)) {
+      if (std::find(inputs.begin(), inputs.end(), name) == inputs.end()) {
+        EXPECT_TRUE(name.ends_with(".tmp") || name.ends_with(".old")) << name;
+        fs::remove(league / name);
+      }
+    }
+  }
+  // The kills hit before, within and after the replacement of the bulletins.
+  EXPECT_TRUE(seen.count("KVSCORES.TXT previous") && seen.count("KVPLAYER.TXT fresh"));
+}
+
+TEST_F(FullLeague, TwentyRunsAtOnceLeaveWholeBulletinsOfOneRunEach) {
+  // The run that reads a bulletin that another run has just written shows this week's ranks
+  // as previous ranks: a bulletin is then that of a second run in a row.
+  fs::path second = scratch.path() / "second";
+  fs::create_directory(second);
+  testing::copyFiles(reference, second);
+  ASSERT_EQ(waitFor(startScorer(second)), 0);
+  const auto again = bulletinsOf(second);
+
+  std::vector<pid_t> runs;
+  for (int run = 0; run < 20; ++run)
+    runs.push_back(startScorer(league));
+  for (pid_t run : runs)
+    EXPECT_EQ(waitFor(run), 0);
+
+  const auto inputs = testing::fileNames(reference);
+  EXPECT_EQ(testing::fileNames(league), inputs);
+  for (const char* form : {"KVSCORES", "KVPLAYER"}) {
+    const std::string ansi = readFile(league / (std::string(form) + ".ANS"));
+    const std::string plain = readFile(league / (std::string(form) + ".TXT"));
+    bool first = timeless(ansi) == timeless(fresh[std::string(form) + ".ANS"]) &&
+                 timeless(plain) == timeless(fresh[std::string(form) + ".TXT"]);
+    bool secondInARow = timeless(ansi) == timeless(again.at(std::string(form) + ".ANS")) &&
+                        timeless(plain) == timeless(again.at(std::string(form) + ".TXT"));
+    EXPECT_TRUE(first || secondInARow) << form;
+    EXPECT_EQ(footerTime(ansi), footerTime(plain)) << form;
+  }
+}
+
+}  // namespace
+}  // namespace kvscorer

@@ -1,0 +1,34 @@
+// A whole run over a data directory built from the input. The input is cut at each "%%"
+// into the configuration (without its data directory line, which is always the scratch
+// directory), the six game bulletins and the two previous plain forms.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fuzz_support.h"
+#include "platform/clock.h"
+#include "run/run_context.h"
+#include "run/scoring_run.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kvscorer;
+  const auto& directory = fuzzing::scratchDirectory();
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  const char* const kFiles[] = {"KVSCORER.CFG", "BBSREG.TXT",   "BBSSCORE.TXT",
+                                "BBSWORTH.TXT", "PLYREG.TXT",   "PLYSCORE.TXT",
+                                "PLYWORTH.TXT", "KVSCORES.TXT", "KVPLAYER.TXT"};
+  for (const char* name : kFiles) {
+    std::size_t cut = rest.find("%%");
+    std::string_view part = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 2);
+    std::string bytes(part);
+    if (name == kFiles[0]) bytes = directory.string() + "\r\n" + bytes;
+    fuzzing::writeFile(directory / name, bytes);
+  }
+  auto context =
+      std::make_unique<RunContext>(fuzzing::quietConsole(), realFileSystem(), systemClock());
+  int status = scoringRun({(directory / "KVSCORER.CFG").string()}, *context);
+  if (status != 0 && status != 1) __builtin_trap();
+  return 0;
+}

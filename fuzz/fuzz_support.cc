@@ -8,8 +8,8 @@ namespace kvscorer::fuzzing {
 
 const std::filesystem::path& scratchDirectory() {
   static const std::filesystem::path directory = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("kvscorer-fuzz-" + std::to_string(::getpid()));
+    auto path =
+        std::filesystem::temp_directory_path() / ("kvscorer-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     return path;
   }();

@@ -2,19 +2,9 @@
 
 namespace kvscorer {
 
-int findRecord(const StandingsTable& table, int count, NameField StandingRecord::*field,
-               std::string_view name) {
-  for (int index = 0; index < count; ++index) {
-    if ((table.records[index].*field).view() == name)
-      return index;
-  }
-  return -1;
-}
-
 bool openGameBulletin(RunContext& context, const std::string& path, TextInput& file) {
   context.console.out("     * Reading %s\n", path.c_str());
-  if (file.open(path))
-    return true;
+  if (file.open(path)) return true;
   context.console.err("Cannot open bulletin file (%s).\n", path.c_str());
   return false;
 }

@@ -25,10 +25,6 @@ enum class LineOutcome {
 template <typename Action>
 int readGameBulletin(RunContext& context, const char* fileName, Action&& action);
 
-// The first of the first `count` records whose `field` equals `name`, or -1.
-int findRecord(const StandingsTable& table, int count, NameField StandingRecord::*field,
-               std::string_view name);
-
 // The parts of readGameBulletin that do not depend on the action.
 bool openGameBulletin(RunContext& context, const std::string& path, TextInput& file);
 int reportScanEnd(RunContext& context, const std::string& path, ScanEnd end, LineOutcome refused);
@@ -37,8 +33,7 @@ template <typename Action>
 int readGameBulletin(RunContext& context, const char* fileName, Action&& action) {
   std::string path = filePath(context.settings.dataDirectory, fileName);
   TextInput file(context.fileSystem);
-  if (!openGameBulletin(context, path, file))
-    return 1;
+  if (!openGameBulletin(context, path, file)) return 1;
   LineOutcome outcome = LineOutcome::kTaken;
   ScanEnd end = rankingLineScan(file, [&](const LineBuffer& line) {
     outcome = action(line);

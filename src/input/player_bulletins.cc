@@ -1,6 +1,7 @@
 #include "input/player_bulletins.h"
 
 #include "input/bulletin_reader.h"
+#include "input/name_index.h"
 
 namespace kvscorer {
 namespace {
@@ -13,13 +14,15 @@ void setNames(StandingRecord& player, const LineBuffer& line) {
 
 int readPlayerRanks(RunContext& context, const char* fileName, std::int16_t StandingRecord::*rank) {
   StandingsTable& table = context.table;
+  NameIndex players;
+  players.build(table, table.playerCount, &StandingRecord::playerName);
   return readGameBulletin(context, fileName, [&](const LineBuffer& line) {
-    int index = findRecord(table, table.playerCount, &StandingRecord::playerName, nameOfLine(line));
+    int index = players.find(nameOfLine(line));
     if (index < 0) {
-      if (table.playerCount == kTableCapacity)
-        return LineOutcome::kTableFull;
+      if (table.playerCount == kTableCapacity) return LineOutcome::kTableFull;
       index = table.playerCount++;
       setNames(table.records[index], line);
+      players.add(index);
     }
     table.records[index].*rank = rankOfLine(line);
     return LineOutcome::kTaken;
@@ -36,8 +39,7 @@ int readPlayerFirstBulletin(RunContext& context) {
   int listed = 0;
   // Two players of the same name (on two BBSes, say) make two records.
   int result = readGameBulletin(context, fileName, [&](const LineBuffer& line) {
-    if (listed == kTableCapacity)
-      return LineOutcome::kTableFull;
+    if (listed == kTableCapacity) return LineOutcome::kTableFull;
     StandingRecord& player = table.records[listed++];
     setNames(player, line);
     player.firstCategoryRank = rankOfLine(line);

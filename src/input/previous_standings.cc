@@ -1,5 +1,6 @@
 #include "input/previous_standings.h"
 
+#include "input/name_index.h"
 #include "input/ranking_line.h"
 #include "run/run_context.h"
 
@@ -11,27 +12,20 @@ constexpr std::size_t kShownNameLength = 25;
 void readPreviousRanks(RunContext& context, const char* fileName, int count,
                        NameField StandingRecord::*field) {
   TextInput file(context.fileSystem);
-  if (!file.open(filePath(context.settings.dataDirectory, fileName)))
-    return;
+  if (!file.open(filePath(context.settings.dataDirectory, fileName))) return;
   StandingsTable& table = context.table;
+  // A row shows only the first 25 characters of a name: those are what count.
+  NameIndex entries;
+  entries.build(table, count, field, kShownNameLength);
   // A read error ends the file early; what was read so far still counts.
   rankingLineScan(file, [&](const LineBuffer& line) {
-    std::string_view rowName = nameOfLine(line);
-    for (int index = 0; index < count; ++index) {
-      if (sameShownName(rowName, (table.records[index].*field).view())) {
-        table.records[index].previousRank = rankOfLine(line);
-        break;
-      }
-    }
+    int index = entries.find(nameOfLine(line));
+    if (index >= 0) table.records[index].previousRank = rankOfLine(line);
     return true;
   });
 }
 
 }  // namespace
-
-bool sameShownName(std::string_view rowName, std::string_view entryName) {
-  return rowName.substr(0, kShownNameLength) == entryName.substr(0, kShownNameLength);
-}
 
 void readSystemPreviousStandings(RunContext& context) {
   context.console.out("     * Reading old KVSCORES.TXT\n");

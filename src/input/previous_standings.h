@@ -4,16 +4,13 @@
 // missing or unreadable file, or a row that names no entry, leaves previous ranks at 0.
 #pragma once
 
-#include <string_view>
-
 namespace kvscorer {
 
 struct RunContext;
 
-// True when a row of a previous bulletin, whose name field is `rowName`, stands for the
-// entry named `entryName`: a row shows only the first 25 characters of a name, so those are
-// what count.
-bool sameShownName(std::string_view rowName, std::string_view entryName);
+// A row of a previous bulletin stands for the first entry whose name begins with the same
+// 25 characters as the row's name field (the whole name where it is shorter): a row shows
+// only the first 25 characters of a name.
 
 // Stage 5 and stage 12.
 void readSystemPreviousStandings(RunContext& context);

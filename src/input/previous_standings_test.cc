@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "input/name_index.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -90,12 +91,17 @@ TEST_F(PreviousStandings, PlayerPassComparesPlayerNamesAndStartsFromZero) {
   EXPECT_EQ(previousRank(1), 2);
 }
 
-TEST(SameShownName, ComparesTheFirstTwentyFiveCharacters) {
-  EXPECT_TRUE(sameShownName("Alpha" + std::string(23, ' '), "Alpha" + std::string(23, ' ')));
-  EXPECT_TRUE(sameShownName(std::string(25, 'n') + "   ", std::string(25, 'n') + "xyz"));
-  EXPECT_FALSE(sameShownName("alpha" + std::string(23, ' '), "Alpha" + std::string(23, ' ')));
+TEST(ShownNameIndex, ComparesTheFirstTwentyFiveCharacters) {
+  StandingsTable table;
+  const std::string names[] = {"Alpha" + std::string(23, ' '), std::string(25, 'n') + "xyz", "Bob"};
+  for (int index = 0; index < 3; ++index) table.records[index].bbsName.assign(names[index]);
+  NameIndex index;
+  index.build(table, 3, &StandingRecord::bbsName, 25);
+  EXPECT_EQ(index.find("Alpha" + std::string(23, ' ')), 0);
+  EXPECT_EQ(index.find(std::string(25, 'n') + "   "), 1);
+  EXPECT_EQ(index.find("alpha" + std::string(23, ' ')), -1);
   // A name shorter than 25 characters is compared whole.
-  EXPECT_FALSE(sameShownName("Bob" + std::string(25, ' '), "Bob"));
+  EXPECT_EQ(index.find("Bob" + std::string(25, ' ')), -1);
 }
 
 }  // namespace

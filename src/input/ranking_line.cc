@@ -1,6 +1,7 @@
 #include "input/ranking_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kvscorer {
 namespace {
@@ -20,23 +21,25 @@ bool isWhiteSpace(char c) {
 // end: at its length, its line end or a terminator inside it.
 std::string_view columns(const LineBuffer& line, int column, int width) {
   int end = std::min(line.length, column + width);
-  int stop = column;
-  while (stop < end && line.text[stop] != '\n' && line.text[stop] != '\0')
-    ++stop;
-  if (stop <= column)
-    return {};
-  return std::string_view(line.text + column, static_cast<std::size_t>(stop - column));
+  if (end <= column) return {};
+  std::size_t span = static_cast<std::size_t>(end - column);
+  const char* first = line.text + column;
+  if (const void* lineEnd = std::memchr(first, '\n', span)) {
+    span = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - first);
+  }
+  if (const void* terminator = std::memchr(first, '\0', span)) {
+    span = static_cast<std::size_t>(static_cast<const char*>(terminator) - first);
+  }
+  return std::string_view(first, span);
 }
 
 }  // namespace
 
 std::int32_t leadingNumber(std::string_view text) {
   std::size_t at = 0;
-  while (at < text.size() && isWhiteSpace(text[at]))
-    ++at;
+  while (at < text.size() && isWhiteSpace(text[at])) ++at;
   bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-    negative = text[at++] == '-';
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
   std::int32_t value = 0;
   // Every caller hands over at most a few characters, so the value cannot overflow; the
   // bound only guards a misuse.
@@ -51,10 +54,8 @@ std::int16_t rankOfLine(const LineBuffer& line) {
   // The rank field may hold the line end of a short line; white space is skipped anyway.
   int end = std::min(line.length, kRankColumn + kRankWidth);
   int stop = kRankColumn;
-  while (stop < end && line.text[stop] != '\0')
-    ++stop;
-  if (stop <= kRankColumn)
-    return 0;
+  while (stop < end && line.text[stop] != '\0') ++stop;
+  if (stop <= kRankColumn) return 0;
   return static_cast<std::int16_t>(leadingNumber(
       std::string_view(line.text + kRankColumn, static_cast<std::size_t>(stop - kRankColumn))));
 }

@@ -44,8 +44,7 @@ std::string_view secondNameOfLine(const LineBuffer& line);
 // Line read into the line buffer; a read that takes nothing leaves the buffer as it was.
 inline void readLine(TextInput& file, LineBuffer& line) {
   int taken = file.readLine(line.text, LineBuffer::kSize - 1);
-  if (taken > 0)
-    line.length = taken;
+  if (taken > 0) line.length = taken;
 }
 
 // Ranking-line scan: calls `action(line)` for every ranking line taken, in file order, and

@@ -61,8 +61,7 @@ TEST(RankingLineScan, TakesTheFirstBlockOfRankingLines) {
        line100 + "\r\n(  2) B\r\n",
        {line100.substr(0, 79), "(rest\n", "(  2) B\n"}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(scan(c.bytes), c.taken) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(scan(c.bytes), c.taken) << c.what;
 }
 
 TEST(RankingLineScan, FailingActionEndsTheScanAtOnce) {
@@ -87,8 +86,7 @@ TEST(RankOfLine, ConvertsTheFourColumnsOfTheRankField) {
       {"(-999 name\n", -999}, {"(12\n", 12},        {"(\n", 0},           {"(", 0},
       {"(12345678\n", 1234},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(rankOfLine(lineOf(c.line)), c.rank) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(rankOfLine(lineOf(c.line)), c.rank) << c.line;
 }
 
 TEST(NameOfLine, TakesColumnsSixToThirtyThreeAndNeverTheLineEnd) {

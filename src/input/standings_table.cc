@@ -15,8 +15,7 @@ void NameField::blankFill() {
 }
 
 void clearTable(StandingsTable& table) {
-  for (StandingRecord& record : table.records)
-    record = StandingRecord{};
+  for (StandingRecord& record : table.records) record = StandingRecord{};
 }
 
 }  // namespace kvscorer

@@ -40,13 +40,13 @@ struct StandingRecord {
   NameField bbsName;
   NameField playerName;
   std::int16_t firstCategoryRank = 0;
-  std::int32_t firstCategoryPoints = 0;
   std::int16_t scoreRank = 0;
-  std::int32_t scorePoints = 0;
   std::int16_t networthRank = 0;
+  std::int16_t previousRank = 0;  // 0: none
+  std::int32_t firstCategoryPoints = 0;
+  std::int32_t scorePoints = 0;
   std::int32_t networthPoints = 0;
   std::int32_t totalPoints = 0;
-  std::int16_t previousRank = 0;  // 0: none
 };
 
 struct StandingsTable {

@@ -1,16 +1,18 @@
 #include "input/system_bulletins.h"
 
 #include "input/bulletin_reader.h"
+#include "input/name_index.h"
 
 namespace kvscorer {
 namespace {
 
 int readSystemRanks(RunContext& context, const char* fileName, std::int16_t StandingRecord::*rank) {
   StandingsTable& table = context.table;
+  NameIndex systems;
+  systems.build(table, table.systemCount, &StandingRecord::bbsName);
   return readGameBulletin(context, fileName, [&](const LineBuffer& line) {
-    int index = findRecord(table, table.systemCount, &StandingRecord::bbsName, nameOfLine(line));
-    if (index < 0)
-      return LineOutcome::kNotListed;
+    int index = systems.find(nameOfLine(line));
+    if (index < 0) return LineOutcome::kNotListed;
     table.records[index].*rank = rankOfLine(line);
     return LineOutcome::kTaken;
   });
@@ -26,8 +28,7 @@ int readSystemFirstBulletin(RunContext& context) {
   int listed = 0;
   // Every ranking line makes a record of its own, even one whose name an earlier line had.
   int result = readGameBulletin(context, fileName, [&](const LineBuffer& line) {
-    if (listed == kTableCapacity)
-      return LineOutcome::kTableFull;
+    if (listed == kTableCapacity) return LineOutcome::kTableFull;
     StandingRecord& system = table.records[listed++];
     system.bbsName.assign(nameOfLine(line));
     system.firstCategoryRank = rankOfLine(line);

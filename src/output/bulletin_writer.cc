@@ -53,8 +53,7 @@ int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalP
   int listed = 0;
   for (int index = 0; index < entryCount; ++index) {
     std::int32_t total = table.records[index].totalPoints;
-    if (total >= 1 && total <= totalPossibleScore)
-      order[listed++] = index;
+    if (total >= 1 && total <= totalPossibleScore) order[listed++] = index;
   }
   // Equal totals keep table order: the bulletins have always listed them that way.
   std::stable_sort(order, order + listed, [&table](int left, int right) {
@@ -112,23 +111,19 @@ int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int 
                  static_cast<int>(settings.firstCategoryWeight),
                  static_cast<int>(settings.scoreWeight), static_cast<int>(settings.networthWeight));
 
-  if (!bulletin.ansi().finish())
-    return cannotWrite(context, ansiPath);
-  if (!bulletin.plain().finish())
-    return cannotWrite(context, plainPath);
+  if (!bulletin.ansi().finish()) return cannotWrite(context, ansiPath);
+  if (!bulletin.plain().finish()) return cannotWrite(context, plainPath);
   // The ANSI form goes into place first and the plain form, the state that the next run
   // reads, last; should the plain form fail, the previous ANSI form is put back. Another
   // run over the same directory waits, so the two forms always come from one run.
   DirectoryLock lock(context.fileSystem, ansiPath);
-  if (!bulletin.ansi().holdOriginal())
-    return cannotWrite(context, ansiPath);
+  if (!bulletin.ansi().holdOriginal()) return cannotWrite(context, ansiPath);
   if (!bulletin.ansi().commit()) {
     bulletin.ansi().releaseOriginal();
     return cannotWrite(context, ansiPath);
   }
   if (!bulletin.plain().commit()) {
-    if (bulletin.ansi().restoreOriginal())
-      bulletin.ansi().releaseOriginal();
+    if (bulletin.ansi().restoreOriginal()) bulletin.ansi().releaseOriginal();
     return cannotWrite(context, plainPath);
   }
   bulletin.ansi().releaseOriginal();

@@ -84,8 +84,7 @@ TEST_F(BulletinWriter, RowsComeByTotalWithDenseRanksAndOnlyTotalsThatCanBeReache
 TEST(OrderOfRows, StableByTotalAndWithinOneToThePossibleScore) {
   StandingsTable table;
   const int totals[] = {5, 9, 0, 9, 31, -1, 30, 1};
-  for (int index = 0; index < 8; ++index)
-    table.records[index].totalPoints = totals[index];
+  for (int index = 0; index < 8; ++index) table.records[index].totalPoints = totals[index];
   int order[kTableCapacity];
   int listed = orderOfRows(table, 8, 30, order);
   EXPECT_EQ(std::vector<int>(order, order + listed), (std::vector<int>{6, 1, 3, 0, 7}));

@@ -28,8 +28,7 @@ Console Console::forProcess() {
 }
 
 void Console::clearScreen() {
-  if (terminal_)
-    std::fputs("\e[2J\e[H", out_);
+  if (terminal_) std::fputs("\e[2J\e[H", out_);
 }
 
 void Console::screen(const char* format, ...) {
@@ -37,11 +36,9 @@ void Console::screen(const char* format, ...) {
   va_start(arguments, format);
   std::string text = formatText(format, arguments);
   va_end(arguments);
-  if (terminal_)
-    std::fputs(kColourSequences[colour_ & 15], out_);
+  if (terminal_) std::fputs(kColourSequences[colour_ & 15], out_);
   put(out_, text);
-  if (terminal_)
-    std::fputs("\e[0m", out_);
+  if (terminal_) std::fputs("\e[0m", out_);
 }
 
 void Console::out(const char* format, ...) {

@@ -15,8 +15,7 @@ class PosixFileSystem final : public FileSystem {
  public:
   int openForReading(const std::string& path) override {
     int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-      return -1;
+    if (handle < 0) return -1;
     struct stat status;
     // A directory opens on POSIX but cannot be read as a file.
     if (::fstat(handle, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -62,8 +61,7 @@ class PosixFileSystem final : public FileSystem {
 
   int lockDirectory(const std::string& path) override {
     int handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-      return -1;
+    if (handle < 0) return -1;
     int result;
     do {
       result = ::flock(handle, LOCK_EX);
@@ -76,20 +74,16 @@ class PosixFileSystem final : public FileSystem {
   }
 
   void unlockDirectory(int handle) override {
-    if (handle >= 0)
-      ::close(handle);
+    if (handle >= 0) ::close(handle);
   }
 
   bool mayReplace(const std::string& path) override {
     struct stat status;
-    if (::stat(path.c_str(), &status) != 0)
-      return errno == ENOENT;
-    if (!S_ISREG(status.st_mode))
-      return false;
+    if (::stat(path.c_str(), &status) != 0) return errno == ENOENT;
+    if (!S_ISREG(status.st_mode)) return false;
     // A file without any write permission is read-only even to a superuser, who could
     // otherwise replace it.
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      return false;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
     return ::access(path.c_str(), W_OK) == 0;
   }
 

@@ -1,6 +1,9 @@
 #include "platform/replacement_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/text_format.h"
 
@@ -12,10 +15,8 @@ constexpr int kNameAttempts = 100;
 namespace {
 std::string directoryOf(const std::string& path) {
   std::size_t separator = path.rfind(kDirectorySeparator);
-  if (separator == std::string::npos)
-    return ".";
-  if (separator == 0)
-    return std::string(1, kDirectorySeparator);
+  if (separator == std::string::npos) return ".";
+  if (separator == 0) return std::string(1, kDirectorySeparator);
   return path.substr(0, separator);
 }
 }  // namespace
@@ -25,8 +26,7 @@ DirectoryLock::DirectoryLock(FileSystem& fileSystem, const std::string& path)
 
 bool ReplacementFile::create(const std::string& target) {
   discard();
-  if (!fileSystem_.mayReplace(target))
-    return false;
+  if (!fileSystem_.mayReplace(target)) return false;
   target_ = target;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = freeName("tmp", attempt);
@@ -37,8 +37,7 @@ bool ReplacementFile::create(const std::string& target) {
       used_ = 0;
       return true;
     }
-    if (errno != EEXIST)
-      return false;
+    if (errno != EEXIST) return false;
   }
   return false;
 }
@@ -58,19 +57,41 @@ void ReplacementFile::print(const char* format, ...) {
 }
 
 void ReplacementFile::printList(const char* format, std::va_list arguments) {
-  write(formatText(format, arguments));
+  // Every piece of a bulletin fits the small buffer; a longer one takes the slow way.
+  char piece[512];
+  std::va_list forFallback;
+  std::va_list forLongText;
+  va_copy(forFallback, arguments);
+  va_copy(forLongText, arguments);
+  int length = formatSimple(piece, sizeof piece, format, arguments);
+  if (length < 0) length = std::vsnprintf(piece, sizeof piece, format, forFallback);
+  if (length >= 0 && static_cast<std::size_t>(length) < sizeof piece) {
+    write(std::string_view(piece, static_cast<std::size_t>(length)));
+  } else if (length >= 0) {
+    write(formatText(format, forLongText));
+  }
+  va_end(forLongText);
+  va_end(forFallback);
 }
 
 void ReplacementFile::write(std::string_view text) {
-  if (handle_ < 0 || failed_)
-    return;
-  for (char c : text) {
-    // Room for a CR LF pair.
-    if (used_ + 2 > sizeof buffer_ && !flush())
-      return;
-    if (c == '\n')
+  if (handle_ < 0 || failed_) return;
+  while (!text.empty()) {
+    // Room for a run of text and the CR of a CR LF pair.
+    if (used_ + 2 > sizeof buffer_ && !flush()) return;
+    std::size_t room = sizeof buffer_ - used_ - 1;
+    std::size_t run = std::min(text.size(), room);
+    const void* lineEnd = std::memchr(text.data(), '\n', run);
+    if (lineEnd != nullptr)
+      run = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - text.data());
+    std::memcpy(buffer_ + used_, text.data(), run);
+    used_ += run;
+    text.remove_prefix(run);
+    if (lineEnd != nullptr) {
       buffer_[used_++] = '\r';
-    buffer_[used_++] = c;
+      buffer_[used_++] = '\n';
+      text.remove_prefix(1);
+    }
   }
 }
 
@@ -89,8 +110,7 @@ bool ReplacementFile::flush() {
 }
 
 bool ReplacementFile::finish() {
-  if (handle_ < 0)
-    return false;
+  if (handle_ < 0) return false;
   bool good = !failed_ && flush() && fileSystem_.sync(handle_) == 0;
   good = fileSystem_.close(handle_) == 0 && good;
   handle_ = -1;
@@ -99,10 +119,8 @@ bool ReplacementFile::finish() {
 }
 
 bool ReplacementFile::commit() {
-  if (temporary_.empty() || handle_ >= 0 || failed_)
-    return false;
-  if (fileSystem_.rename(temporary_, target_) != 0)
-    return false;
+  if (temporary_.empty() || handle_ >= 0 || failed_) return false;
+  if (fileSystem_.rename(temporary_, target_) != 0) return false;
   temporary_.clear();
   return true;
 }
@@ -119,35 +137,29 @@ bool ReplacementFile::holdOriginal() {
       hadOriginal_ = false;
       return true;
     }
-    if (errno != EEXIST)
-      return false;
+    if (errno != EEXIST) return false;
   }
   return false;
 }
 
 bool ReplacementFile::restoreOriginal() {
-  if (!hadOriginal_)
-    return fileSystem_.remove(target_) == 0;
-  if (fileSystem_.rename(original_, target_) != 0)
-    return false;
+  if (!hadOriginal_) return fileSystem_.remove(target_) == 0;
+  if (fileSystem_.rename(original_, target_) != 0) return false;
   original_.clear();
   hadOriginal_ = false;
   return true;
 }
 
 void ReplacementFile::releaseOriginal() {
-  if (!original_.empty())
-    fileSystem_.remove(original_);
+  if (!original_.empty()) fileSystem_.remove(original_);
   original_.clear();
   hadOriginal_ = false;
 }
 
 void ReplacementFile::discard() {
-  if (handle_ >= 0)
-    fileSystem_.close(handle_);
+  if (handle_ >= 0) fileSystem_.close(handle_);
   handle_ = -1;
-  if (!temporary_.empty())
-    fileSystem_.remove(temporary_);
+  if (!temporary_.empty()) fileSystem_.remove(temporary_);
   temporary_.clear();
 }
 

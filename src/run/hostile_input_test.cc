@@ -34,8 +34,7 @@ void expectCleanEnd(TestRun& run, int status, const std::string& what) {
 // Runs with every game bulletin holding `bytes`.
 int runOver(TestRun& run, const std::string& bytes) {
   run.configure("07", "BBOO", 3, 2, 1);
-  for (const char* bulletin : kGameBulletins)
-    run.write(bulletin, bytes);
+  for (const char* bulletin : kGameBulletins) run.write(bulletin, bytes);
   return run.run();
 }
 
@@ -87,8 +86,7 @@ TEST(HostileInput, RandomBytes) {
       }
       run.write(bulletin, bytes);
     }
-    if (trial % 3 == 0)
-      run.write("KVSCORES.TXT", readFile(run.file("BBSREG.TXT")));
+    if (trial % 3 == 0) run.write("KVSCORES.TXT", readFile(run.file("BBSREG.TXT")));
     expectCleanEnd(run, run.run(), "random trial " + std::to_string(trial));
   }
 }

@@ -31,8 +31,7 @@ const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS"
 pid_t startScorer(const fs::path& directory) {
   pid_t child = ::fork();
   if (child == 0) {
-    if (::chdir(directory.c_str()) != 0)
-      ::_exit(127);
+    if (::chdir(directory.c_str()) != 0) ::_exit(127);
     int quiet = ::open("/dev/null", O_WRONLY);
     ::dup2(quiet, STDOUT_FILENO);
     ::execl(KVSCORER_BINARY, KVSCORER_BINARY, static_cast<char*>(nullptr));
@@ -50,8 +49,7 @@ int waitFor(pid_t child) {
 // A bulletin with the date and time of its footer blanked out.
 std::string timeless(std::string text) {
   std::size_t at = text.find("generated on ");
-  if (at != std::string::npos)
-    text.replace(at + 13, 22, 22, '#');
+  if (at != std::string::npos) text.replace(at + 13, 22, 22, '#');
   return text;
 }
 
@@ -62,8 +60,7 @@ std::string footerTime(const std::string& text) {
 
 std::map<std::string, std::string> bulletinsOf(const fs::path& directory) {
   std::map<std::string, std::string> bulletins;
-  for (const char* name : kBulletins)
-    bulletins[name] = readFile(directory / name);
+  for (const char* name : kBulletins) bulletins[name] = readFile(directory / name);
   return bulletins;
 }
 
@@ -112,8 +109,7 @@ TEST_F(FullLeague, KilledRunLeavesEveryBulletinWholeAndUnmixed) {
       seen.insert(std::string(name) + (isPrevious ? " previous" : " fresh"));
     }
     // Put the previous run back; a killed run may leave its temporary files.
-    for (const auto& [name, bytes] : previous)
-      testing::writeFile(league / name, bytes);
+    for (const auto& [name, bytes] : previous) testing::writeFile(league / name, bytes);
     for (const std::string& name : testing::fileNames(league)) {
       if (std::find(inputs.begin(), inputs.end(), name) == inputs.end()) {
         EXPECT_TRUE(name.ends_with(".tmp") || name.ends_with(".old")) << name;
@@ -135,10 +131,8 @@ TEST_F(FullLeague, TwentyRunsAtOnceLeaveWholeBulletinsOfOneRunEach) {
   const auto again = bulletinsOf(second);
 
   std::vector<pid_t> runs;
-  for (int run = 0; run < 20; ++run)
-    runs.push_back(startScorer(league));
-  for (pid_t run : runs)
-    EXPECT_EQ(waitFor(run), 0);
+  for (int run = 0; run < 20; ++run) runs.push_back(startScorer(league));
+  for (pid_t run : runs) EXPECT_EQ(waitFor(run), 0);
 
   const auto inputs = testing::fileNames(reference);
   EXPECT_EQ(testing::fileNames(league), inputs);

@@ -15,8 +15,7 @@ constexpr std::size_t kConfigurationPathLimit = 120;
 
 int scoringRun(const std::vector<std::string>& arguments, RunContext& context) {
   std::string configurationPath = kDefaultConfigurationPath;
-  if (!arguments.empty())
-    configurationPath = arguments[0].substr(0, kConfigurationPathLimit);
+  if (!arguments.empty()) configurationPath = arguments[0].substr(0, kConfigurationPathLimit);
 
   Console& console = context.console;
   console.clearScreen();
@@ -25,33 +24,24 @@ int scoringRun(const std::vector<std::string>& arguments, RunContext& context) {
   console.setColour(kLightGrey);
   console.out(" by Vozavor Zodod\n");
 
-  if (loadConfiguration(context, configurationPath) != 0)
-    return 1;
+  if (loadConfiguration(context, configurationPath) != 0) return 1;
 
   // The system pass. The previous KVSCORES.TXT is read before the new one replaces it.
-  if (readSystemFirstBulletin(context) != 0)
-    return 1;
-  if (readSystemScoreBulletin(context) != 0)
-    return 1;
-  if (readSystemNetworthBulletin(context) != 0)
-    return 1;
+  if (readSystemFirstBulletin(context) != 0) return 1;
+  if (readSystemScoreBulletin(context) != 0) return 1;
+  if (readSystemNetworthBulletin(context) != 0) return 1;
   readSystemPreviousStandings(context);
   determineSystemPoints(context);
-  if (writeSystemBulletin(context) != 0)
-    return 1;
+  if (writeSystemBulletin(context) != 0) return 1;
 
   // The player pass, in the same records.
   clearTable(context.table);
-  if (readPlayerFirstBulletin(context) != 0)
-    return 1;
-  if (readPlayerScoreBulletin(context) != 0)
-    return 1;
-  if (readPlayerNetworthBulletin(context) != 0)
-    return 1;
+  if (readPlayerFirstBulletin(context) != 0) return 1;
+  if (readPlayerScoreBulletin(context) != 0) return 1;
+  if (readPlayerNetworthBulletin(context) != 0) return 1;
   readPlayerPreviousStandings(context);
   determinePlayerPoints(context);
-  if (writePlayerBulletin(context) != 0)
-    return 1;
+  if (writePlayerBulletin(context) != 0) return 1;
   return 0;
 }
 

@@ -33,8 +33,7 @@ void layEarlierRun(const TestRun& run) {
 std::string bulletinOf(const std::string& path) {
   std::string name = std::filesystem::path(path).filename();
   for (const char* bulletin : kBulletins) {
-    if (name.rfind(bulletin, 0) == 0)
-      return bulletin;
+    if (name.rfind(bulletin, 0) == 0) return bulletin;
   }
   return "";
 }
@@ -46,8 +45,7 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
   layEarlierRun(clean);
   const std::vector<std::string> files = testing::fileNames(clean.directory().path());
   std::map<std::string, std::string> earlier;
-  for (const char* bulletin : kBulletins)
-    earlier[bulletin] = readFile(clean.file(bulletin));
+  for (const char* bulletin : kBulletins) earlier[bulletin] = readFile(clean.file(bulletin));
 
   int failures = 0;
   for (FileCall kind : kinds) {

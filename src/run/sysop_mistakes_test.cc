@@ -44,8 +44,7 @@ class SysopMistakes : public ::testing::Test {
   // just before.
   Outcome runWith(const std::string& path = "", mode_t mode = 0) {
     std::vector<std::string> files = testing::fileNames(league);
-    for (const char* bulletin : kBulletins)
-      earlier[bulletin] = readFile(league / bulletin);
+    for (const char* bulletin : kBulletins) earlier[bulletin] = readFile(league / bulletin);
     std::string unprivileged;
     if (::geteuid() == 0) {
       std::filesystem::path top = league;
@@ -55,14 +54,12 @@ class SysopMistakes : public ::testing::Test {
       EXPECT_EQ(::chown(top.c_str(), kNobody, kNobody), 0);
       unprivileged = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     }
-    if (!path.empty())
-      ::chmod((league / path).c_str(), mode);
+    if (!path.empty()) ::chmod((league / path).c_str(), mode);
     const std::string command = "cd '" + league.string() + "' && " + unprivileged +
                                 "'" KVSCORER_BINARY "' > '" + (scratch.path() / "out").string() +
                                 "' 2> '" + (scratch.path() / "err").string() + "'";
     int status = std::system(command.c_str());
-    if (!path.empty())
-      ::chmod((league / path).c_str(), 0755);
+    if (!path.empty()) ::chmod((league / path).c_str(), 0755);
     EXPECT_EQ(testing::fileNames(league), files) << "a temporary file was left behind";
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(scratch.path() / "err")};
   }

@@ -5,8 +5,7 @@
 namespace kvscorer {
 
 std::int32_t categoryPoints(int entryCount, std::int16_t rank, std::int16_t weight) {
-  if (rank == 0)
-    return 0;
+  if (rank == 0) return 0;
   return (entryCount - rank + 1) * static_cast<std::int32_t>(weight);
 }
 

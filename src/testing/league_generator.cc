@@ -24,8 +24,7 @@ std::vector<int> shuffled(int count, std::mt19937& random) {
 
 void writeDos(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines)
-    out << line << "\r\n";
+  for (const std::string& line : lines) out << line << "\r\n";
 }
 
 std::vector<std::string> header(const char* game, const char* title, const char* column) {
@@ -96,8 +95,9 @@ void writeLeague(const std::filesystem::path& directory, const LeagueShape& shap
     std::vector<int> order = shuffled(shape.players, random);
     int place = 0;
     for (int player : order) {
-      if (category == 0 && player % 20 == 19)
+      if (category == 0 && player % 20 == 19) {
         continue;
+      }
       ++place;
       char line[128];
       std::snprintf(line, sizeof line, "(%3d) %-28s%16d %s", place, playerName(player).c_str(),

@@ -53,16 +53,14 @@ void copyFiles(const fs::path& from, const fs::path& to) {
 
 std::vector<std::string> fileNames(const fs::path& directory) {
   std::vector<std::string> names;
-  for (auto& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename());
+  for (auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
 
 std::string dosLines(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines)
-    text += line + "\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
 
@@ -135,8 +133,7 @@ std::string describe(FileCall call, int nth) {
 
 bool FaultyFileSystem::fails(FileCall call, const std::string& path) {
   int count = ++counts_[static_cast<int>(call)];
-  if (call != call_ || count != failAt_)
-    return false;
+  if (call != call_ || count != failAt_) return false;
   failedPath_ = path;
   errno = error_;
   return true;
@@ -149,11 +146,9 @@ long FaultyFileSystem::read(int handle, char* buffer, std::size_t size) {
   return fails(FileCall::kRead, "") ? -1 : real_.read(handle, buffer, size);
 }
 int FaultyFileSystem::createExclusive(const std::string& path) {
-  if (fails(FileCall::kCreate, path))
-    return -1;
+  if (fails(FileCall::kCreate, path)) return -1;
   int handle = real_.createExclusive(path);
-  if (handle >= 0)
-    written_[handle] = path;
+  if (handle >= 0) written_[handle] = path;
   return handle;
 }
 long FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
@@ -164,8 +159,7 @@ int FaultyFileSystem::sync(int handle) {
 }
 int FaultyFileSystem::close(int handle) {
   auto written = written_.find(handle);
-  if (written == written_.end())
-    return real_.close(handle);
+  if (written == written_.end()) return real_.close(handle);
   std::string path = written->second;
   written_.erase(written);
   // A failing close still releases the handle, as close(2) does.
@@ -206,8 +200,7 @@ std::string contents(std::FILE* file) {
   std::string text;
   char chunk[4096];
   std::size_t count;
-  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    text.append(chunk, count);
+  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
   std::fseek(file, 0, SEEK_END);
   return text;
 }

@@ -1,0 +1,159 @@
+// In-process benchmarks of the scorer's stages over generated leagues of 10, 255 and 999
+// entries, with weights 3/2/1 and 9999/9999/9999. Every measured iteration reads and writes
+// real files in a scratch directory, as a run does.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "input/player_bulletins.h"
+#include "input/previous_standings.h"
+#include "input/ranking_line.h"
+#include "input/system_bulletins.h"
+#include "output/player_bulletin.h"
+#include "output/system_bulletin.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "run/run_context.h"
+#include "run/scoring_run.h"
+#include "scoring/category_points.h"
+#include "testing/league_generator.h"
+
+namespace kvscorer {
+namespace {
+
+namespace fs = std::filesystem;
+
+Console& quietConsole() {
+  static std::FILE* nowhere = std::fopen("/dev/null", "w");
+  static Console console(nowhere, nowhere, false);
+  return console;
+}
+
+// A league laid out once per shape, with the bulletins of a run before it.
+class League {
+ public:
+  League(int entries, int weight) {
+    directory_ =
+        fs::temp_directory_path() / ("kvscorer-bench-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(entries) + "-" + std::to_string(weight));
+    fs::create_directories(directory_);
+    testing::LeagueShape shape{.systems = entries, .players = entries};
+    if (weight > 3) shape.firstCategoryWeight = shape.scoreWeight = shape.networthWeight = weight;
+    testing::writeLeague(directory_, shape);
+    auto context = newContext();
+    scoringRun({configuration()}, *context);
+  }
+  ~League() { fs::remove_all(directory_); }
+
+  std::string configuration() const { return (directory_ / "KVSCORER.CFG").string(); }
+  std::string file(const char* name) const { return (directory_ / name).string(); }
+
+  std::unique_ptr<RunContext> newContext() const {
+    return std::make_unique<RunContext>(quietConsole(), realFileSystem(), systemClock());
+  }
+  // A context with the settings loaded, as stage 1 leaves it.
+  std::unique_ptr<RunContext> configured() const {
+    auto context = newContext();
+    loadConfiguration(*context, configuration());
+    return context;
+  }
+
+ private:
+  fs::path directory_;
+};
+
+const League& league(const benchmark::State& state) {
+  static std::map<std::pair<int, int>, std::unique_ptr<League>> leagues;
+  auto key = std::make_pair(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  auto& slot = leagues[key];
+  if (!slot) slot = std::make_unique<League>(key.first, key.second);
+  return *slot;
+}
+
+void ranking_line_scan(benchmark::State& state) {
+  const League& shape = league(state);
+  const std::string path = shape.file("PLYSCORE.TXT");
+  for (auto _ : state) {
+    TextInput file(realFileSystem());
+    file.open(path);
+    int lines = 0;
+    rankingLineScan(file, [&](const LineBuffer& line) {
+      benchmark::DoNotOptimize(rankOfLine(line));
+      benchmark::DoNotOptimize(nameOfLine(line));
+      ++lines;
+      return true;
+    });
+    benchmark::DoNotOptimize(lines);
+  }
+}
+
+void system_pass(benchmark::State& state) {
+  const League& shape = league(state);
+  auto context = shape.configured();
+  for (auto _ : state) {
+    clearTable(context->table);
+    readSystemFirstBulletin(*context);
+    readSystemScoreBulletin(*context);
+    readSystemNetworthBulletin(*context);
+    readSystemPreviousStandings(*context);
+    determineSystemPoints(*context);
+    writeSystemBulletin(*context);
+  }
+}
+
+void player_pass(benchmark::State& state) {
+  const League& shape = league(state);
+  auto context = shape.configured();
+  for (auto _ : state) {
+    clearTable(context->table);
+    context->table.playerCount = 0;
+    readPlayerFirstBulletin(*context);
+    readPlayerScoreBulletin(*context);
+    readPlayerNetworthBulletin(*context);
+    readPlayerPreviousStandings(*context);
+    determinePlayerPoints(*context);
+    writePlayerBulletin(*context);
+  }
+}
+
+void system_bulletin_writer(benchmark::State& state) {
+  const League& shape = league(state);
+  auto context = shape.configured();
+  readSystemFirstBulletin(*context);
+  readSystemScoreBulletin(*context);
+  readSystemNetworthBulletin(*context);
+  readSystemPreviousStandings(*context);
+  determineSystemPoints(*context);
+  for (auto _ : state) writeSystemBulletin(*context);
+}
+
+void whole_run(benchmark::State& state) {
+  const League& shape = league(state);
+  for (auto _ : state) {
+    auto context = shape.newContext();
+    benchmark::DoNotOptimize(scoringRun({shape.configuration()}, *context));
+  }
+}
+
+void shapes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"entries", "weight"});
+  for (int entries : {10, 255, 999}) {
+    for (int weight : {3, 9999}) benchmark->Args({entries, weight});
+  }
+  benchmark->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(ranking_line_scan)->Apply(shapes);
+BENCHMARK(system_pass)->Apply(shapes);
+BENCHMARK(player_pass)->Apply(shapes);
+BENCHMARK(system_bulletin_writer)->Apply(shapes);
+BENCHMARK(whole_run)->Apply(shapes);
+
+}  // namespace
+}  // namespace kvscorer
+
+BENCHMARK_MAIN();

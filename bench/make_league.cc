@@ -1,0 +1,18 @@
+// Writes a full-scale league for the benchmark script:
+//   kvscorer_make_league DIRECTORY [ENTRIES] [WEIGHT] [A|B]
+#include <cstdlib>
+#include <string>
+
+#include "testing/league_generator.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  kvscorer::testing::LeagueShape shape;
+  if (argc > 2) shape.systems = shape.players = std::atoi(argv[2]);
+  if (argc > 3 && std::atoi(argv[3]) > 3) {
+    shape.firstCategoryWeight = shape.scoreWeight = shape.networthWeight = std::atoi(argv[3]);
+  }
+  if (argc > 4) shape.gameA = std::string(argv[4]) != "B";
+  kvscorer::testing::writeLeague(argv[1], shape, ".");
+  return 0;
+}

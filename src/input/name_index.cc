@@ -1,0 +1,67 @@
+#include "input/name_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kvscorer {
+
+static_assert(kTableCapacity * 2 <= 2048, "the index must stay at most half full");
+
+std::uint32_t NameIndex::hash(std::string_view key) {
+  // Eight characters at a time, each step a multiply and a shift to mix them in.
+  std::uint64_t value = 0x9E3779B97F4A7C15ull ^ key.size();
+  std::size_t at = 0;
+  for (; at + 8 <= key.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, key.data() + at, 8);
+    value = (value ^ word) * 0xFF51AFD7ED558CCDull;
+    value ^= value >> 32;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, key.data() + at, key.size() - at);
+  value = (value ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  return static_cast<std::uint32_t>(value ^ (value >> 29));
+}
+
+std::string_view NameIndex::keyOf(int record) const {
+  return (table_->records[record].*field_).view().substr(0, keyLength_);
+}
+
+void NameIndex::build(const StandingsTable& table, int count, NameField StandingRecord::*field,
+                      std::size_t keyLength) {
+  table_ = &table;
+  field_ = field;
+  keyLength_ = keyLength;
+  std::fill(std::begin(records_), std::end(records_), -1);
+  for (int record = 0; record < count; ++record) add(record);
+}
+
+void NameIndex::add(int record) {
+  std::string_view key = keyOf(record);
+  std::uint32_t keyHash = hash(key);
+  for (std::uint32_t slot = keyHash;; ++slot) {
+    slot &= kSlots - 1;
+    if (records_[slot] < 0) {
+      records_[slot] = static_cast<std::int16_t>(record);
+      tags_[slot] = static_cast<std::uint16_t>(keyHash >> 16);
+      return;
+    }
+    if (tags_[slot] == static_cast<std::uint16_t>(keyHash >> 16) && keyOf(records_[slot]) == key) {
+      return;
+    }
+  }
+}
+
+int NameIndex::find(std::string_view name) const {
+  std::string_view key = name.substr(0, keyLength_);
+  std::uint32_t keyHash = hash(key);
+  for (std::uint32_t slot = keyHash;; ++slot) {
+    slot &= kSlots - 1;
+    if (records_[slot] < 0) return -1;
+    if (tags_[slot] == static_cast<std::uint16_t>(keyHash >> 16) && keyOf(records_[slot]) == key) {
+      return records_[slot];
+    }
+  }
+}
+
+}  // namespace kvscorer

@@ -1,0 +1,62 @@
+#include "platform/text_format.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <random>
+
+namespace kvscorer {
+namespace {
+
+std::string simple(const char* format, ...) {
+  char out[512];
+  std::va_list arguments;
+  va_start(arguments, format);
+  int length = formatSimple(out, sizeof out, format, arguments);
+  va_end(arguments);
+  return length < 0 ? "(unsupported)" : std::string(out, static_cast<std::size_t>(length));
+}
+
+std::string reference(const char* format, ...) {
+  char out[512];
+  std::va_list arguments;
+  va_start(arguments, format);
+  int length = std::vsnprintf(out, sizeof out, format, arguments);
+  va_end(arguments);
+  return std::string(out, static_cast<std::size_t>(length));
+}
+
+// Every conversion of the bulletins' literals, against the C library's own.
+TEST(FormatSimple, MatchesVsnprintfForTheConversionsOfTheBulletins) {
+  std::mt19937 random(7);
+  const int specials[] = {0,    1,    -1,    9,    10,       99,      100,    999,
+                          1000, 9999, 10000, -999, 12345678, INT_MAX, INT_MIN};
+  for (int trial = 0; trial < 2000; ++trial) {
+    int value = trial < 15 ? specials[trial] : static_cast<int>(random()) >> (random() % 31);
+    for (const char* format : {"%d", "%2d", "%3d", "%4d", "%-3d", "%02d", "%04d", "(%3d)/%-3d|"}) {
+      ASSERT_EQ(simple(format, value, value), reference(format, value, value)) << format << value;
+    }
+  }
+  const std::string name = "Starfall Outpost BBS        ";
+  for (int precision : {0, 3, 25, 28, 40}) {
+    EXPECT_EQ(simple("(%.*s)", precision, name.c_str()),
+              reference("(%.*s)", precision, name.c_str()));
+  }
+  EXPECT_EQ(simple("%s and %5s and %-5s|%%", "a", "b", "c"),
+            reference("%s and %5s and %-5s|%%", "a", "b", "c"));
+  EXPECT_EQ(simple("\e[0m%.3s", "ab\0cd"), "\e[0mab");
+}
+
+TEST(FormatSimple, LeavesOtherConversionsAndLongTextsToVsnprintf) {
+  EXPECT_EQ(simple("%x", 5), "(unsupported)");
+  EXPECT_EQ(simple("%5.2d", 5), "(unsupported)");
+  EXPECT_EQ(simple("%ld", 5L), "(unsupported)");
+  char small[4];
+  std::va_list none{};
+  EXPECT_EQ(formatSimple(small, sizeof small, "abcd", none), -1);
+  EXPECT_EQ(formatSimple(small, sizeof small, "abc", none), 3);
+}
+
+}  // namespace
+}  // namespace kvscorer

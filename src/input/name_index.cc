@@ -18,7 +18,7 @@ std::uint32_t NameIndex::hash(std::string_view key) {
     value ^= value >> 32;
   }
   std::uint64_t tail = 0;
-  std::memcpy(&tail, key.data() + at, key.size() - at);
+  if (at < key.size()) std::memcpy(&tail, key.data() + at, key.size() - at);
   value = (value ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return static_cast<std::uint32_t>(value ^ (value >> 29));
 }

@@ -59,6 +59,44 @@ TEST(TextInput, BoundedLineReadTakesPiecesAndSetsTheEndOnlyPastTheLastCharacter)
   EXPECT_TRUE(reads[2].atEnd);
 }
 
+TEST(TextInput, CarriageReturnsNeverCountTowardsTheLimit) {
+  auto reads = readLines("ab\r\rcdef\r\n\r\r\n", 4);
+  ASSERT_EQ(reads.size(), 4u);
+  EXPECT_EQ(reads[0].text, "abcd");
+  EXPECT_EQ(reads[1].text, "ef\n");
+  EXPECT_EQ(reads[2].text, "\n");
+  EXPECT_EQ(reads[3].taken, 0);
+}
+
+TEST(TextInput, LinesAcrossTheReadChunksComeOutWhole) {
+  // Lines of every length up to 200, CR LF ended, over many chunks of the file.
+  std::string bytes;
+  std::vector<std::string> lines;
+  for (int length = 0; length < 200 * 40; ++length) {
+    std::string line(static_cast<std::size_t>(length % 200), static_cast<char>('a' + length % 26));
+    lines.push_back(line);
+    bytes += line + "\r\n";
+  }
+  ScratchDirectory directory;
+  writeFile(directory.file("F.TXT"), bytes);
+  TextInput file(realFileSystem());
+  ASSERT_TRUE(file.open(directory.file("F.TXT")));
+  char buffer[80];
+  for (const std::string& line : lines) {
+    // A line longer than a read comes in pieces of 79 characters.
+    std::string text;
+    while (text.empty() || text.back() != '\n') {
+      int taken = file.readLine(buffer, 79);
+      ASSERT_GT(taken, 0);
+      ASSERT_LE(taken, 79);
+      text.append(buffer, static_cast<std::size_t>(taken));
+    }
+    ASSERT_EQ(text, line + "\n");
+  }
+  EXPECT_EQ(file.readLine(buffer, 79), 0);
+  EXPECT_TRUE(file.atEnd());
+}
+
 TEST(TextInput, EmptyFileSetsTheEndOnTheFirstRead) {
   auto reads = readLines("", 79);
   ASSERT_EQ(reads.size(), 1u);

@@ -52,26 +52,30 @@ std::string ReplacementFile::freeName(const char* suffix, int attempt) const {
 void ReplacementFile::print(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
-  printList(format, arguments);
+  write(formatText(format, arguments));
   va_end(arguments);
 }
 
-void ReplacementFile::printList(const char* format, std::va_list arguments) {
-  // Every piece of a bulletin fits the small buffer; a longer one takes the slow way.
-  char piece[512];
-  std::va_list forFallback;
-  std::va_list forLongText;
-  va_copy(forFallback, arguments);
-  va_copy(forLongText, arguments);
-  int length = formatSimple(piece, sizeof piece, format, arguments);
-  if (length < 0) length = std::vsnprintf(piece, sizeof piece, format, forFallback);
-  if (length >= 0 && static_cast<std::size_t>(length) < sizeof piece) {
-    write(std::string_view(piece, static_cast<std::size_t>(length)));
-  } else if (length >= 0) {
-    write(formatText(format, forLongText));
+void ReplacementFile::printList(const char* literal, std::va_list arguments) {
+  if (handle_ < 0 || failed_) return;
+  // Straight into the buffer, in DOS text, whenever the piece fits the room that is left;
+  // a piece that does not fit an empty buffer either takes the general way.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::va_list copy;
+    va_copy(copy, arguments);
+    int length = formatDosLiteral(buffer_ + used_, sizeof buffer_ - used_, literal, copy);
+    va_end(copy);
+    if (length >= 0) {
+      used_ += static_cast<std::size_t>(length);
+      return;
+    }
+    if (used_ == 0 || !flush()) break;
   }
-  va_end(forLongText);
-  va_end(forFallback);
+  if (failed_) return;
+  std::va_list copy;
+  va_copy(copy, arguments);
+  write(formatText(literal, copy));
+  va_end(copy);
 }
 
 void ReplacementFile::write(std::string_view text) {

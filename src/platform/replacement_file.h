@@ -43,7 +43,8 @@ class ReplacementFile {
 
   // Formatted writes. A failure is remembered and reported by finish().
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  void printList(const char* format, std::va_list arguments);
+  // `literal` is a format of static storage, parsed once for all the writes that use it.
+  void printList(const char* literal, std::va_list arguments);
   void write(std::string_view text);
 
   // Writes out what is buffered, makes it durable and closes the temporary file. False when

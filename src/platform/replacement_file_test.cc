@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdarg>
+
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -26,6 +28,41 @@ TEST(ReplacementFile, WritesDosTextAndReplacesTheTargetOnlyOnCommit) {
   ASSERT_TRUE(file.commit());
   EXPECT_EQ(readFile(target), "row 7\r\nbare\rCR\r\n\r\n");
   EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.TXT"});
+}
+
+void printPiece(ReplacementFile& file, const char* literal, ...) {
+  std::va_list arguments;
+  va_start(arguments, literal);
+  file.printList(literal, arguments);
+  va_end(arguments);
+}
+
+TEST(ReplacementFile, PiecesOfAnySizeComeOutWholeInDosText) {
+  ScratchDirectory directory;
+  std::string target = directory.file("KVSCORES.TXT");
+  ReplacementFile file(realFileSystem());
+  ASSERT_TRUE(file.create(target));
+  std::string expected;
+  const std::string longName(20000, 'n');
+  for (int row = 0; row < 3000; ++row) {
+    printPiece(file, "(%3d) %.*s|\n", row, 25, "Starfall Outpost BBS        ");
+    expected += "(" +
+                std::string(row < 10    ? "  "
+                            : row < 100 ? " "
+                                        : "") +
+                std::to_string(row) + ") Starfall Outpost BBS     |\r\n";
+    if (row == 1000) {
+      printPiece(file, "%s\n", longName.c_str());  // longer than the whole buffer
+      expected += longName + "\r\n";
+    }
+    if (row == 2000) {
+      printPiece(file, "100%%\n");  // outside the fast path
+      expected += "100%\r\n";
+    }
+  }
+  ASSERT_TRUE(file.finish());
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(readFile(target), expected);
 }
 
 TEST(ReplacementFile, DiscardedReplacementLeavesTheTargetAndNoTemporaryFile) {

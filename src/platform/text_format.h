@@ -15,4 +15,11 @@ std::string formatText(const char* format, std::va_list arguments);
 // not fit in `size` − 1 characters; the caller then formats with vsnprintf.
 int formatSimple(char* out, std::size_t size, const char* format, std::va_list arguments);
 
+// The same for a format of static storage (a literal of the program), with every line end
+// written as CR LF, as DOS text holds it. The literal is parsed once and then found by its
+// address: the bulletins write the same dozen literals thousands of times. Returns -1, and
+// leaves the arguments to the caller to format otherwise, when the literal is not for this
+// path or the text does not fit. Not for use from more than one thread.
+int formatDosLiteral(char* out, std::size_t size, const char* literal, std::va_list arguments);
+
 }  // namespace kvscorer

@@ -47,7 +47,7 @@ class TextInput {
   bool finished_ = false;  // the end, a Ctrl-Z or an error has been met
   int position_ = 0;
   int filled_ = 0;
-  char chunk_[8192];
+  char chunk_[16384];
 };
 
 }  // namespace kvscorer

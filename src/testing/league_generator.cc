@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <numeric>
 #include <random>
@@ -24,7 +25,11 @@ std::vector<int> shuffled(int count, std::mt19937& random) {
 
 void writeDos(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\r\n";
+  for (const std::string& line : lines) {
+    // A longer line would end the block of ranking lines.
+    if (line.size() > 78) std::abort();
+    out << line << "\r\n";
+  }
 }
 
 std::vector<std::string> header(const char* game, const char* title, const char* column) {
@@ -46,17 +51,20 @@ void footer(std::vector<std::string>& lines) {
 
 }  // namespace
 
+const char* const kPlayerTitles[] = {"Sir", "Lady", "Lord", "Old", "Brother", "Captain"};
+
+// Names of at most 24 characters, so that the rows of the ranking bulletins show them whole.
 std::string systemName(int n) {
   char name[64];
-  std::snprintf(name, sizeof name, "%s %s BBS #%d", kWords[n % kWordCount],
+  std::snprintf(name, sizeof name, "%s %s #%d", kWords[n % kWordCount],
                 kWords[(n / kWordCount + 3) % kWordCount], n + 1);
   return name;
 }
 
 std::string playerName(int n) {
   char name[64];
-  std::snprintf(name, sizeof name, "Lord %s of %s %d", kWords[(n * 7) % kWordCount],
-                kWords[(n + 5) % kWordCount], n + 1);
+  std::snprintf(name, sizeof name, "%s %s %d", kPlayerTitles[n % 6], kWords[(n * 7) % kWordCount],
+                n + 1);
   return name;
 }
 
@@ -69,8 +77,9 @@ void writeLeague(const std::filesystem::path& directory, const LeagueShape& shap
                            "Top Systems by Score", "Top Systems by Networth"};
   const char* kSystemFiles[] = {shape.gameA ? "BBSREG.TXT" : "BBSLAND.TXT", "BBSSCORE.TXT",
                                 "BBSWORTH.TXT"};
-  const char* kPlayerTitles[] = {shape.gameA ? "Top Players by Regions" : "Top Players by Land",
-                                 "Top Players by Score", "Top Players by Networth"};
+  const char* kPlayerBulletinTitles[] = {
+      shape.gameA ? "Top Players by Regions" : "Top Players by Land", "Top Players by Score",
+      "Top Players by Networth"};
   const char* kPlayerFiles[] = {shape.gameA ? "PLYREG.TXT" : "PLYLAND.TXT", "PLYSCORE.TXT",
                                 "PLYWORTH.TXT"};
   const char* kColumns[] = {firstCategory, "Score", "Networth"};
@@ -91,7 +100,8 @@ void writeLeague(const std::filesystem::path& directory, const LeagueShape& shap
 
   // One player in twenty is missing from the first bulletin and comes in with the others.
   for (int category = 0; category < 3; ++category) {
-    std::vector<std::string> lines = header(game, kPlayerTitles[category], kColumns[category]);
+    std::vector<std::string> lines =
+        header(game, kPlayerBulletinTitles[category], kColumns[category]);
     std::vector<int> order = shuffled(shape.players, random);
     int place = 0;
     for (int player : order) {

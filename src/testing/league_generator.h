@@ -23,8 +23,7 @@ struct LeagueShape {
 void writeLeague(const std::filesystem::path& directory, const LeagueShape& shape,
                  const std::string& dataDirectory = "");
 
-// The distinct name of the n-th system or player (from 0), at most 28 characters and
-// distinct in its first 25.
+// The distinct name of the n-th system or player (from 0), at most 24 characters.
 std::string systemName(int n);
 std::string playerName(int n);
 

@@ -1,7 +1,5 @@
 #include "platform/console.h"
 
-#include <unistd.h>
-
 #include <cstdarg>
 #include <string>
 
@@ -23,12 +21,12 @@ void put(std::FILE* stream, const std::string& text) {
 
 }  // namespace
 
-Console Console::forProcess() {
-  return Console(stdout, stderr, ::isatty(STDOUT_FILENO) == 1);
-}
-
 void Console::clearScreen() {
   if (terminal_) std::fputs("\e[2J\e[H", out_);
+  if (driver_ != nullptr) {
+    std::fflush(out_);
+    driver_->clear();
+  }
 }
 
 void Console::screen(const char* format, ...) {
@@ -37,8 +35,16 @@ void Console::screen(const char* format, ...) {
   std::string text = formatText(format, arguments);
   va_end(arguments);
   if (terminal_) std::fputs(kColourSequences[colour_ & 15], out_);
+  if (driver_ != nullptr) {
+    std::fflush(out_);
+    driver_->colour(colour_ & 15);
+  }
   put(out_, text);
   if (terminal_) std::fputs("\e[0m", out_);
+  if (driver_ != nullptr) {
+    std::fflush(out_);
+    driver_->reset();
+  }
 }
 
 void Console::out(const char* format, ...) {

@@ -16,13 +16,26 @@ namespace kvscorer {
 
 enum PcColour : int { kLightGrey = 7, kYellow = 14, kBrightWhite = 15 };
 
+// A screen that takes its colours through calls rather than through the text (the Windows
+// console). Its calls are made with standard output flushed, so text and colours keep their
+// order.
+struct ScreenDriver {
+  void (*clear)();
+  void (*colour)(int pcColour);
+  void (*reset)();  // back to the colours the screen had before the run
+};
+
 class Console {
  public:
+  // `terminal`: standard output is a terminal that takes SGR sequences.
   Console(std::FILE* out, std::FILE* err, bool terminal)
       : out_(out), err_(err), terminal_(terminal) {}
+  // Standard output is a screen that `driver` colours.
+  Console(std::FILE* out, std::FILE* err, const ScreenDriver* driver)
+      : out_(out), err_(err), terminal_(false), driver_(driver) {}
 
   // The console of this process: its standard streams, coloured when standard output is a
-  // terminal.
+  // terminal or a console window.
   static Console forProcess();
 
   void clearScreen();
@@ -40,6 +53,7 @@ class Console {
   std::FILE* out_;
   std::FILE* err_;
   bool terminal_;
+  const ScreenDriver* driver_ = nullptr;
   int colour_ = kLightGrey;
 };
 

@@ -36,5 +36,31 @@ TEST(Console, OnATerminalScreenTextIsColouredAndReset) {
   EXPECT_EQ(captured.err(), "Cannot open X.\n");
 }
 
+// A console window takes its colours through calls: each comes with the text written so far
+// already out, so that text and colours keep their order.
+std::string calls;
+std::FILE* windowOut = nullptr;
+void note(const std::string& call) {
+  std::fflush(windowOut);
+  long size = std::ftell(windowOut);
+  calls += call + "@" + std::to_string(size) + " ";
+}
+const ScreenDriver kRecordingDriver = {
+    [] { note("clear"); },
+    [](int colour) { note("colour " + std::to_string(colour)); },
+    [] { note("reset"); },
+};
+
+TEST(Console, ConsoleWindowGetsItsColoursBetweenTheTexts) {
+  calls.clear();
+  windowOut = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Console console(windowOut, err, &kRecordingDriver);
+  writeSome(console);
+  EXPECT_EQ(calls, "clear@0 colour 15@0 reset@21 colour 14@39 reset@50 ");
+  std::fclose(windowOut);
+  std::fclose(err);
+}
+
 }  // namespace
 }  // namespace kvscorer

@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""End-to-end tests of the Windows build: runs kvscorer.exe under wine over the worked
+example and checks the four bulletins, the console transcript and the exit status, and the
+failures a sysop meets, against the golden fixtures of the POSIX build. Only the footer's
+date and time and the directory separator ("\\") differ from them.
+
+    windows_end_to_end_test.py WINE KVSCORER_EXE SOURCE_DIR (the src/ folder)
+"""
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+WINE, EXE, SOURCE = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+INPUT = SOURCE / "run/testdata/worked-example/input"
+EXPECTED = SOURCE / "run/testdata/worked-example/expected"
+BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
+BANNER = b"\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
+
+
+def timeless(data: bytes) -> bytes:
+    return re.sub(rb"generated on \d\d/\d\d/\d{4} at \d\d:\d\d:\d\d", b"generated on #", data)
+
+
+def league() -> pathlib.Path:
+    directory = pathlib.Path(tempfile.mkdtemp(prefix="kvscorer-windows-"))
+    for item in INPUT.iterdir():
+        shutil.copy(item, directory)
+    (directory / "KVSCORER.CFG").write_bytes(b".\r\n07\r\nBBOO\r\n3\r\n2\r\n1\r\n")
+    return directory
+
+
+def run(directory: pathlib.Path):
+    done = subprocess.run([WINE, EXE], cwd=directory, capture_output=True, timeout=120)
+    return done.returncode, done.stdout, done.stderr
+
+
+def files(directory):
+    return sorted(p.name for p in directory.iterdir())
+
+
+def worked_example():
+    directory = league()
+    status, out, err = run(directory)
+    assert status == 0, (status, err)
+    assert err == b"", err
+    console = (EXPECTED / "console.txt").read_bytes().replace(b"DATA/", b".\\")
+    assert out == console, out
+    for name in BULLETINS:
+        assert timeless((directory / name).read_bytes()) == timeless((EXPECTED / name).read_bytes()), name
+
+
+def second_run_replaces_every_bulletin():
+    directory = league()
+    assert run(directory)[0] == 0
+    first = {name: (directory / name).read_bytes() for name in BULLETINS}
+    status, _, err = run(directory)
+    assert status == 0, err
+    inputs = files(directory)
+    # The rows stay; each previous rank is now this week's overall rank.
+    for name in ["KVSCORES.TXT", "KVPLAYER.TXT"]:
+        rows = [line for line in (directory / name).read_bytes().split(b"\r\n") if line.startswith(b"(")]
+        assert rows, name
+        for row in rows:
+            assert int(row[1:4]) == int(row[-3:]), row
+    for name in ["KVSCORES.ANS", "KVPLAYER.ANS"]:
+        assert (directory / name).read_bytes() != first[name], name
+    assert not [n for n in inputs if n.endswith((".tmp", ".old"))], inputs
+
+
+def missing_configuration():
+    directory = pathlib.Path(tempfile.mkdtemp(prefix="kvscorer-windows-"))
+    status, out, err = run(directory)
+    assert status == 1, status
+    assert out == BANNER, out
+    assert err == b"Cannot open config file (KVSCORER.CFG).\n", err
+
+
+def missing_bulletin():
+    directory = league()
+    (directory / "BBSWORTH.TXT").unlink()
+    status, out, err = run(directory)
+    assert status == 1, status
+    assert err == b"Cannot open bulletin file (.\\BBSWORTH.TXT).\n", err
+    assert out.endswith(b"     * Reading .\\BBSWORTH.TXT\n"), out
+
+
+def mismatch():
+    directory = league()
+    (directory / "BBSSCORE.TXT").write_bytes(b"(  1) Stranger BBS\r\n")
+    status, out, err = run(directory)
+    assert status == 1, status
+    assert out.endswith(b"\n   **** BBS not found, mismatch in score files ***\n"), out
+    assert err == b"", err
+
+
+def read_only_bulletin():
+    directory = league()
+    before = {name: (directory / name).read_bytes() for name in ["KVSCORES.TXT", "KVPLAYER.TXT"]}
+    inputs = files(directory)
+    os.chmod(directory / "KVSCORES.TXT", 0o444)
+    status, _, err = run(directory)
+    assert status == 1, status
+    assert err == b"Cannot open .\\KVSCORES.TXT for writing.\n", err
+    for name, data in before.items():
+        assert (directory / name).read_bytes() == data, name
+    assert files(directory) == inputs, files(directory)
+
+
+TESTS = [worked_example, second_run_replaces_every_bulletin, missing_configuration,
+         missing_bulletin, mismatch, read_only_bulletin]
+
+
+def main() -> int:
+    # A fresh wine prefix is made on the first start; make it before the runs are timed.
+    subprocess.run([WINE, "cmd", "/c", "exit"], capture_output=True, timeout=300)
+    failed = 0
+    for test in TESTS:
+        try:
+            test()
+            print(f"ok {test.__name__}")
+        except AssertionError as failure:
+            failed += 1
+            print(f"FAILED {test.__name__}: {failure!r}"[:2000])
+    print(f"{len(TESTS) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -27,20 +27,58 @@ std::string formatText(const char* format, std::va_list arguments) {
   return text;
 }
 
-}  // namespace kvscorer
-
-namespace kvscorer {
 namespace {
 
+// The digits of 0 to 999, for the ranks, points and totals that make up most numbers.
+struct SmallNumbers {
+  char digits[1000][3];
+  std::uint8_t length[1000];
+  SmallNumbers() {
+    for (int n = 0; n < 1000; ++n) {
+      length[n] = static_cast<std::uint8_t>(n < 10 ? 1 : n < 100 ? 2 : 3);
+      for (int d = length[n] - 1, v = n; d >= 0; --d, v /= 10) {
+        digits[n][d] = static_cast<char>('0' + v % 10);
+      }
+    }
+  }
+};
+const SmallNumbers kSmallNumbers;
+
+// Copies a short text with two overlapping word moves instead of a call to the library;
+// the moves stay within the text and within the room it takes.
+inline void copyShort(char* to, const char* from, std::size_t length) {
+  if (length > 16) {
+    std::memcpy(to, from, length);
+  } else if (length >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + length - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + length - 8, &tail, 8);
+  } else if (length >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + length - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + length - 4, &tail, 4);
+  } else {
+    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
+  }
+}
+
+// The text being formatted, and the room that is left for it (one character is kept for
+// the terminator). Every step returns false when the room runs out.
 struct Output {
   char* at;
   char* end;
+
   bool put(const char* text, std::size_t length) {
     if (static_cast<std::size_t>(end - at) < length) return false;
-    std::memcpy(at, text, length);
+    copyShort(at, text, length);
     at += length;
     return true;
   }
+
   bool pad(char c, int count) {
     if (count <= 0) return true;
     if (end - at < count) return false;
@@ -48,99 +86,62 @@ struct Output {
     at += count;
     return true;
   }
-};
 
-}  // namespace
-
-int formatSimple(char* out, std::size_t size, const char* format, std::va_list arguments) {
-  if (size == 0) return -1;
-  Output output{out, out + size - 1};
-  const char* at = format;
-  while (*at != '\0') {
-    const char* percent = std::strchr(at, '%');
-    const char* literalEnd = percent != nullptr ? percent : at + std::strlen(at);
-    if (!output.put(at, static_cast<std::size_t>(literalEnd - at))) return -1;
-    if (percent == nullptr) break;
-    at = percent + 1;
-    if (*at == '%') {
-      if (!output.put("%", 1)) return -1;
-      ++at;
-      continue;
-    }
-    bool left = false;
-    bool zero = false;
-    for (;; ++at) {
-      if (*at == '-') {
-        left = true;
-      } else if (*at == '0') {
-        zero = true;
-      } else {
-        break;
-      }
-    }
-    int width = 0;
-    while (*at >= '0' && *at <= '9') width = width * 10 + (*at++ - '0');
-    int precision = -1;
-    if (*at == '.') {
-      ++at;
-      if (*at == '*') {
-        precision = va_arg(arguments, int);
-        ++at;
-      } else {
-        precision = 0;
-        while (*at >= '0' && *at <= '9') precision = precision * 10 + (*at++ - '0');
-      }
-    }
-    if (*at == 'd' && precision < 0) {
-      int value = va_arg(arguments, int);
-      char digits[16];
-      char* end = digits + sizeof digits;
-      char* first = end;
+  // %d with a width and the flags "-" and "0".
+  bool number(int value, int width, bool left, bool zero) {
+    char buffer[16];
+    const char* first;
+    int length;
+    if (value >= 0 && value < 1000) {
+      first = kSmallNumbers.digits[value];
+      length = kSmallNumbers.length[value];
+    } else {
+      char* last = buffer + sizeof buffer;
+      char* digit = last;
       unsigned magnitude =
           value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
       do {
-        *--first = static_cast<char>('0' + magnitude % 10);
+        *--digit = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
       } while (magnitude != 0);
-      int length = static_cast<int>(end - first) + (value < 0 ? 1 : 0);
-      if (left) {
-        if ((value < 0 && !output.put("-", 1)) ||
-            !output.put(first, static_cast<std::size_t>(end - first)) ||
-            !output.pad(' ', width - length)) {
-          return -1;
-        }
-      } else if (zero) {
-        if ((value < 0 && !output.put("-", 1)) || !output.pad('0', width - length) ||
-            !output.put(first, static_cast<std::size_t>(end - first))) {
-          return -1;
-        }
-      } else {
-        if (!output.pad(' ', width - length) || (value < 0 && !output.put("-", 1)) ||
-            !output.put(first, static_cast<std::size_t>(end - first))) {
-          return -1;
-        }
-      }
-    } else if (*at == 's' && !zero) {
-      const char* text = va_arg(arguments, const char*);
-      std::size_t length =
-          precision < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(precision));
-      int padding = width - static_cast<int>(length);
-      if ((!left && !output.pad(' ', padding)) || !output.put(text, length) ||
-          (left && !output.pad(' ', padding))) {
-        return -1;
-      }
-    } else {
-      return -1;
+      if (value < 0) *--digit = '-';
+      first = digit;
+      length = static_cast<int>(last - digit);
     }
-    ++at;
+    int padding = width - length;
+    if (left) return put(first, static_cast<std::size_t>(length)) && pad(' ', padding);
+    if (zero && value < 0) {
+      return put("-", 1) && pad('0', padding) &&
+             put(first + 1, static_cast<std::size_t>(length - 1));
+    }
+    return pad(zero ? '0' : ' ', padding) && put(first, static_cast<std::size_t>(length));
   }
-  *output.at = '\0';
-  return static_cast<int>(output.at - out);
-}
 
-namespace {
+  // %s with a width, the flag "-" and a precision (-1: none); in DOS text a line end of the
+  // text becomes CR LF.
+  bool text(const char* argument, int precision, int width, bool left, bool dosLineEnds) {
+    std::size_t length = precision < 0 ? std::strlen(argument)
+                                       : strnlen(argument, static_cast<std::size_t>(precision));
+    int padding = width - static_cast<int>(length);
+    if (!left && !pad(' ', padding)) return false;
+    if (dosLineEnds && std::memchr(argument, '\n', length) != nullptr) {
+      for (std::size_t i = 0; i < length; ++i) {
+        if (argument[i] == '\n' && !put("\r", 1)) return false;
+        if (!put(argument + i, 1)) return false;
+      }
+    } else if (!put(argument, length)) {
+      return false;
+    }
+    return !left || pad(' ', padding);
+  }
 
-// One conversion of a parsed literal, with the literal text that stands before it.
+  int finish(char* out) {
+    *at = '\0';
+    return static_cast<int>(at - out);
+  }
+};
+
+// One conversion of a literal, with the literal text that stands before it.
 struct Conversion {
   std::uint16_t textStart;
   std::uint16_t textLength;
@@ -149,7 +150,54 @@ struct Conversion {
   bool zero;
   bool precisionArgument;  // ".*"
   std::int16_t width;
+  std::int16_t precision;  // -1: none; for formatSimple, which reads it from the format
 };
+
+// Reads the conversion at `at`, just after its "%"; `at` is left after it. False for one
+// that neither path takes.
+bool readConversion(const char*& at, Conversion& item) {
+  item.left = item.zero = item.precisionArgument = false;
+  for (;; ++at) {
+    if (*at == '-') {
+      item.left = true;
+    } else if (*at == '0') {
+      item.zero = true;
+    } else {
+      break;
+    }
+  }
+  int width = 0;
+  while (*at >= '0' && *at <= '9' && width < 1000) width = width * 10 + (*at++ - '0');
+  item.width = static_cast<std::int16_t>(width);
+  item.precision = -1;
+  if (*at == '.') {
+    ++at;
+    if (*at == '*') {
+      item.precisionArgument = true;
+      ++at;
+    } else {
+      int precision = 0;
+      while (*at >= '0' && *at <= '9' && precision < 1000)
+        precision = precision * 10 + (*at++ - '0');
+      item.precision = static_cast<std::int16_t>(precision);
+    }
+  }
+  item.type = *at;
+  bool hasPrecision = item.precisionArgument || item.precision >= 0;
+  if (!((item.type == 'd' && !hasPrecision) || (item.type == 's' && !item.zero))) return false;
+  ++at;
+  return true;
+}
+
+// `arguments` points at the caller's own copy, which each conversion moves on.
+bool convert(Output& output, const Conversion& item, std::va_list* arguments, bool dosLineEnds) {
+  if (item.type == 'd') {
+    return output.number(va_arg(*arguments, int), item.width, item.left, item.zero);
+  }
+  int precision = item.precisionArgument ? va_arg(*arguments, int) : item.precision;
+  return output.text(va_arg(*arguments, const char*), precision, item.width, item.left,
+                     dosLineEnds);
+}
 
 // A literal taken apart once: its conversions, and its text with CR LF line ends.
 struct ParsedLiteral {
@@ -166,56 +214,29 @@ struct ParsedLiteral {
 void parse(const char* literal, ParsedLiteral& parsed) {
   parsed.literal = literal;
   parsed.conversions = -1;
-  std::size_t length = std::strlen(literal);
-  if (length > ParsedLiteral::kLongest) return;
-  {
-    int count = 0;
-    std::size_t out = 0;
-    std::size_t textStart = 0;
-    std::size_t at = 0;
-    while (at < length) {
-      if (literal[at] != '%') {
-        if (literal[at] == '\n') parsed.text[out++] = '\r';
-        parsed.text[out++] = literal[at++];
-        continue;
-      }
-      if (literal[at + 1] == '%' || count == ParsedLiteral::kMostConversions) return;
-      Conversion& item = parsed.items[count];
-      item.textStart = static_cast<std::uint16_t>(textStart);
-      item.textLength = static_cast<std::uint16_t>(out - textStart);
-      item.left = item.zero = item.precisionArgument = false;
-      ++at;
-      for (;; ++at) {
-        if (literal[at] == '-') {
-          item.left = true;
-        } else if (literal[at] == '0') {
-          item.zero = true;
-        } else {
-          break;
-        }
-      }
-      int width = 0;
-      while (literal[at] >= '0' && literal[at] <= '9' && width < 1000) {
-        width = width * 10 + (literal[at++] - '0');
-      }
-      item.width = static_cast<std::int16_t>(width);
-      if (literal[at] == '.') {
-        if (literal[++at] != '*') return;
-        item.precisionArgument = true;
-        ++at;
-      }
-      item.type = literal[at];
-      if (!((item.type == 'd' && !item.precisionArgument) || (item.type == 's' && !item.zero))) {
-        return;
-      }
-      ++at;
-      textStart = out;
-      ++count;
+  if (std::strlen(literal) > ParsedLiteral::kLongest) return;
+  int count = 0;
+  std::size_t out = 0;
+  std::size_t textStart = 0;
+  const char* at = literal;
+  while (*at != '\0') {
+    if (*at != '%') {
+      if (*at == '\n') parsed.text[out++] = '\r';
+      parsed.text[out++] = *at++;
+      continue;
     }
-    parsed.tailStart = static_cast<std::uint16_t>(textStart);
-    parsed.tailLength = static_cast<std::uint16_t>(out - textStart);
-    parsed.conversions = count;
+    if (count == ParsedLiteral::kMostConversions) return;
+    Conversion& item = parsed.items[count];
+    item.textStart = static_cast<std::uint16_t>(textStart);
+    item.textLength = static_cast<std::uint16_t>(out - textStart);
+    ++at;
+    if (!readConversion(at, item)) return;
+    textStart = out;
+    ++count;
   }
+  parsed.tailStart = static_cast<std::uint16_t>(textStart);
+  parsed.tailLength = static_cast<std::uint16_t>(out - textStart);
+  parsed.conversions = count;
 }
 
 const ParsedLiteral& parsedLiteral(const char* literal) {
@@ -244,120 +265,52 @@ const ParsedLiteral& parsedLiteral(const char* literal) {
   return spare;
 }
 
-// The digits of 0 to 999, for the ranks, points and totals that make up most numbers.
-struct SmallNumbers {
-  char digits[1000][3];
-  std::uint8_t length[1000];
-  SmallNumbers() {
-    for (int n = 0; n < 1000; ++n) {
-      length[n] = static_cast<std::uint8_t>(n < 10 ? 1 : n < 100 ? 2 : 3);
-      for (int d = length[n] - 1, v = n; d >= 0; --d, v /= 10)
-        digits[n][d] = static_cast<char>('0' + v % 10);
+int formatSimpleFrom(char* out, std::size_t size, const char* format, std::va_list* arguments) {
+  Output output{out, out + size - 1};
+  const char* at = format;
+  for (;;) {
+    const char* percent = std::strchr(at, '%');
+    const char* literalEnd = percent != nullptr ? percent : at + std::strlen(at);
+    if (!output.put(at, static_cast<std::size_t>(literalEnd - at))) return -1;
+    if (percent == nullptr) break;
+    at = percent + 1;
+    if (*at == '%') {
+      if (!output.put("%", 1)) return -1;
+      ++at;
+      continue;
     }
+    Conversion item;
+    if (!readConversion(at, item) || !convert(output, item, arguments, false)) return -1;
   }
-};
-const SmallNumbers kSmallNumbers;
-
-// Copies a short text with two overlapping word moves instead of a call to the library;
-// the moves stay within the text and within the room it takes.
-inline void copyShort(char* to, const char* from, std::size_t length) {
-  if (length >= 8) {
-    if (length > 16) {
-      std::memcpy(to, from, length);
-      return;
-    }
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + length - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + length - 8, &tail, 8);
-  } else if (length >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + length - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + length - 4, &tail, 4);
-  } else {
-    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
-  }
-}
-
-inline bool putShort(Output& output, const char* text, std::size_t length) {
-  if (static_cast<std::size_t>(output.end - output.at) < length) return false;
-  copyShort(output.at, text, length);
-  output.at += length;
-  return true;
+  return output.finish(out);
 }
 
 }  // namespace
 
+int formatSimple(char* out, std::size_t size, const char* format, std::va_list arguments) {
+  if (size == 0) return -1;
+  std::va_list next;
+  va_copy(next, arguments);
+  int length = formatSimpleFrom(out, size, format, &next);
+  va_end(next);
+  return length;
+}
+
 int formatDosLiteral(char* out, std::size_t size, const char* literal, std::va_list arguments) {
   const ParsedLiteral& parsed = parsedLiteral(literal);
   if (parsed.conversions < 0 || size == 0) return -1;
-  const char* text = parsed.text;
+  std::va_list next;
+  va_copy(next, arguments);
   Output output{out, out + size - 1};
-  for (int index = 0; index < parsed.conversions; ++index) {
+  bool fits = true;
+  for (int index = 0; fits && index < parsed.conversions; ++index) {
     const Conversion& item = parsed.items[index];
-    if (!putShort(output, text + item.textStart, item.textLength)) return -1;
-    if (item.type == 'd') {
-      int value = va_arg(arguments, int);
-      char buffer[16];
-      const char* first;
-      int length;
-      if (value >= 0 && value < 1000) {
-        first = kSmallNumbers.digits[value];
-        length = kSmallNumbers.length[value];
-      } else {
-        char* end = buffer + sizeof buffer;
-        char* at = end;
-        unsigned magnitude =
-            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-        do {
-          *--at = static_cast<char>('0' + magnitude % 10);
-          magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0) *--at = '-';
-        first = at;
-        length = static_cast<int>(end - at);
-      }
-      int padding = item.width - length;
-      if (item.left) {
-        if (!putShort(output, first, static_cast<std::size_t>(length)) ||
-            !output.pad(' ', padding)) {
-          return -1;
-        }
-      } else if (item.zero && value < 0) {
-        if (!putShort(output, "-", 1) || !output.pad('0', padding) ||
-            !putShort(output, first + 1, static_cast<std::size_t>(length - 1))) {
-          return -1;
-        }
-      } else {
-        if (!output.pad(item.zero ? '0' : ' ', padding) ||
-            !putShort(output, first, static_cast<std::size_t>(length))) {
-          return -1;
-        }
-      }
-    } else {
-      int precision = item.precisionArgument ? va_arg(arguments, int) : -1;
-      const char* argument = va_arg(arguments, const char*);
-      std::size_t length = precision < 0 ? std::strlen(argument)
-                                         : strnlen(argument, static_cast<std::size_t>(precision));
-      int padding = item.width - static_cast<int>(length);
-      if (!item.left && !output.pad(' ', padding)) return -1;
-      if (std::memchr(argument, '\n', length) != nullptr) {
-        for (std::size_t i = 0; i < length; ++i) {
-          if (argument[i] == '\n' && !putShort(output, "\r", 1)) return -1;
-          if (!putShort(output, argument + i, 1)) return -1;
-        }
-      } else if (!putShort(output, argument, length)) {
-        return -1;
-      }
-      if (item.left && !output.pad(' ', padding)) return -1;
-    }
+    fits = output.put(parsed.text + item.textStart, item.textLength) &&
+           convert(output, item, &next, true);
   }
-  if (!putShort(output, text + parsed.tailStart, parsed.tailLength)) return -1;
-  *output.at = '\0';
-  return static_cast<int>(output.at - out);
+  va_end(next);
+  if (!fits || !output.put(parsed.text + parsed.tailStart, parsed.tailLength)) return -1;
+  return output.finish(out);
 }
 
 }  // namespace kvscorer

@@ -190,7 +190,8 @@ bool readConversion(const char*& at, Conversion& item) {
 }
 
 // `arguments` points at the caller's own copy, which each conversion moves on.
-bool convert(Output& output, const Conversion& item, std::va_list* arguments, bool dosLineEnds) {
+inline __attribute__((always_inline)) bool convert(Output& output, const Conversion& item,
+                                                   std::va_list* arguments, bool dosLineEnds) {
   if (item.type == 'd') {
     return output.number(va_arg(*arguments, int), item.width, item.left, item.zero);
   }

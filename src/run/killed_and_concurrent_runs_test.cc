@@ -75,10 +75,18 @@ class FullLeague : public ::testing::Test {
     previous = bulletinsOf(league);
     testing::writeLeague(league, {.seed = 2}, ".");
     fs::create_directory(reference);
+    // The slowest of three runs: the disk's syncs vary from run to run.
+    fs::path timing = scratch.path() / "timing";
+    fs::create_directory(timing);
+    runTime = std::chrono::steady_clock::duration::zero();
+    for (int run = 0; run < 3; ++run) {
+      testing::copyFiles(league, timing);
+      auto started = std::chrono::steady_clock::now();
+      EXPECT_EQ(waitFor(startScorer(timing)), 0);
+      runTime = std::max(runTime, std::chrono::steady_clock::now() - started);
+    }
     testing::copyFiles(league, reference);
-    auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(waitFor(startScorer(reference)), 0);
-    runTime = std::chrono::steady_clock::now() - started;
     fresh = bulletinsOf(reference);
   }
 
@@ -95,8 +103,8 @@ TEST_F(FullLeague, KilledRunLeavesEveryBulletinWholeAndUnmixed) {
   std::set<std::string> seen;
   constexpr int kKills = 150;
   for (int kill = 0; kill < kKills; ++kill) {
-    // Spread the kills from the start of the run to a little past its usual end.
-    auto delay = runTime * (kill % 50) / 40;
+    // Spread the kills from the start of the run to well past its usual end.
+    auto delay = runTime * 3 * (kill % 50) / 49;
     pid_t child = startScorer(league);
     std::this_thread::sleep_for(delay);
     ::kill(child, SIGKILL);

@@ -7,8 +7,6 @@
 namespace kvscorer {
 namespace {
 
-constexpr std::size_t kShownNameLength = 25;
-
 void readPreviousRanks(RunContext& context, const char* fileName, int count,
                        NameField StandingRecord::*field) {
   TextInput file(context.fileSystem);

@@ -18,6 +18,10 @@ inline constexpr int kTableCapacity = 999;
 // Printed, with the full path of the bulletin, when a pass would list one entry more.
 inline constexpr const char* kTooManyEntriesMessage = "Too many entries in %s (at most 999).\n";
 
+// The most characters of a name that a row of a ranking bulletin shows; the next run reads
+// a name back from its row by those characters.
+inline constexpr int kShownNameLength = 25;
+
 // A text field of 30 characters: a name of at most 28 characters, or a player's BBS name
 // filled with blanks to the full 30.
 class NameField {

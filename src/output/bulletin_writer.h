@@ -56,8 +56,7 @@ struct BulletinLayout {
   LiteralPair number;  // one placeholder: the previous rank
 };
 
-// The most characters of a name that a row shows.
-inline constexpr int kShownNameLength = 25;
+// How many characters of a name a row shows.
 inline int shownLength(const NameField& name) {
   return static_cast<int>(name.view().size()) < kShownNameLength
              ? static_cast<int>(name.view().size())

@@ -49,13 +49,6 @@ std::string ReplacementFile::freeName(const char* suffix, int attempt) const {
          "." + suffix;
 }
 
-void ReplacementFile::print(const char* format, ...) {
-  std::va_list arguments;
-  va_start(arguments, format);
-  write(formatText(format, arguments));
-  va_end(arguments);
-}
-
 void ReplacementFile::printList(const char* literal, std::va_list arguments) {
   if (handle_ < 0 || failed_) return;
   // Straight into the buffer, in DOS text, whenever the piece fits the room that is left;

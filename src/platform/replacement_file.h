@@ -41,9 +41,8 @@ class ReplacementFile {
   // read-only or not a file) or no temporary file can be created beside it.
   bool create(const std::string& target);
 
-  // Formatted writes. A failure is remembered and reported by finish().
-  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // `literal` is a format of static storage, parsed once for all the writes that use it.
+  // Formatted writes. A failure is remembered and reported by finish(). `literal` is a format
+  // of static storage, parsed once for all the writes that use it.
   void printList(const char* literal, std::va_list arguments);
   void write(std::string_view text);
 

@@ -15,26 +15,26 @@ using testing::readFile;
 using testing::ScratchDirectory;
 using testing::writeFile;
 
+void printPiece(ReplacementFile& file, const char* literal, ...) {
+  std::va_list arguments;
+  va_start(arguments, literal);
+  file.printList(literal, arguments);
+  va_end(arguments);
+}
+
 TEST(ReplacementFile, WritesDosTextAndReplacesTheTargetOnlyOnCommit) {
   ScratchDirectory directory;
   std::string target = directory.file("KVSCORES.TXT");
   writeFile(target, "old contents");
   ReplacementFile file(realFileSystem());
   ASSERT_TRUE(file.create(target));
-  file.print("%s %d\n", "row", 7);
+  printPiece(file, "%s %d\n", "row", 7);
   file.write("bare\rCR\n\n");
   ASSERT_TRUE(file.finish());
   EXPECT_EQ(readFile(target), "old contents");
   ASSERT_TRUE(file.commit());
   EXPECT_EQ(readFile(target), "row 7\r\nbare\rCR\r\n\r\n");
   EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.TXT"});
-}
-
-void printPiece(ReplacementFile& file, const char* literal, ...) {
-  std::va_list arguments;
-  va_start(arguments, literal);
-  file.printList(literal, arguments);
-  va_end(arguments);
 }
 
 TEST(ReplacementFile, PiecesOfAnySizeComeOutWholeInDosText) {

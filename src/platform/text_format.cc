@@ -150,11 +150,11 @@ struct Conversion {
   bool zero;
   bool precisionArgument;  // ".*"
   std::int16_t width;
-  std::int16_t precision;  // -1: none; for formatSimple, which reads it from the format
+  std::int16_t precision;  // -1: none
 };
 
 // Reads the conversion at `at`, just after its "%"; `at` is left after it. False for one
-// that neither path takes.
+// that this formatter does not take.
 bool readConversion(const char*& at, Conversion& item) {
   item.left = item.zero = item.precisionArgument = false;
   for (;; ++at) {
@@ -266,36 +266,7 @@ const ParsedLiteral& parsedLiteral(const char* literal) {
   return spare;
 }
 
-int formatSimpleFrom(char* out, std::size_t size, const char* format, std::va_list* arguments) {
-  Output output{out, out + size - 1};
-  const char* at = format;
-  for (;;) {
-    const char* percent = std::strchr(at, '%');
-    const char* literalEnd = percent != nullptr ? percent : at + std::strlen(at);
-    if (!output.put(at, static_cast<std::size_t>(literalEnd - at))) return -1;
-    if (percent == nullptr) break;
-    at = percent + 1;
-    if (*at == '%') {
-      if (!output.put("%", 1)) return -1;
-      ++at;
-      continue;
-    }
-    Conversion item;
-    if (!readConversion(at, item) || !convert(output, item, arguments, false)) return -1;
-  }
-  return output.finish(out);
-}
-
 }  // namespace
-
-int formatSimple(char* out, std::size_t size, const char* format, std::va_list arguments) {
-  if (size == 0) return -1;
-  std::va_list next;
-  va_copy(next, arguments);
-  int length = formatSimpleFrom(out, size, format, &next);
-  va_end(next);
-  return length;
-}
 
 int formatDosLiteral(char* out, std::size_t size, const char* literal, std::va_list arguments) {
   const ParsedLiteral& parsed = parsedLiteral(literal);

@@ -10,16 +10,12 @@ namespace kvscorer {
 std::string formatText(const char* format, std::va_list arguments);
 
 // Formats into `out` exactly as vsnprintf would, for the conversions that the bulletins use
-// (%d and %s, with the flags "-" and "0", a width and a precision, and %%), much faster.
-// Returns the length written, or -1 when the format holds anything else or the text does
-// not fit in `size` − 1 characters; the caller then formats with vsnprintf.
-int formatSimple(char* out, std::size_t size, const char* format, std::va_list arguments);
-
-// The same for a format of static storage (a literal of the program), with every line end
-// written as CR LF, as DOS text holds it. The literal is parsed once and then found by its
+// (%d and %s, with the flags "-" and "0", a width and a precision), much faster, with every
+// line end written as CR LF, as DOS text holds it. `literal` is a format of static storage
+// (a literal of the program): it is parsed once and then found by its
 // address: the bulletins write the same dozen literals thousands of times. Returns -1, and
-// leaves the arguments to the caller to format otherwise, when the literal is not for this
-// path or the text does not fit. Not for use from more than one thread.
+// leaves the arguments to the caller to format otherwise, when the literal holds anything
+// else or the text does not fit in `size` − 1 characters. Not for use from more than one thread.
 int formatDosLiteral(char* out, std::size_t size, const char* literal, std::va_list arguments);
 
 }  // namespace kvscorer

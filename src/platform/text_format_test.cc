@@ -9,15 +9,6 @@
 namespace kvscorer {
 namespace {
 
-std::string simple(const char* format, ...) {
-  char out[512];
-  std::va_list arguments;
-  va_start(arguments, format);
-  int length = formatSimple(out, sizeof out, format, arguments);
-  va_end(arguments);
-  return length < 0 ? "(unsupported)" : std::string(out, static_cast<std::size_t>(length));
-}
-
 std::string dos(const char* format, ...) {
   char out[512];
   std::va_list arguments;
@@ -37,28 +28,25 @@ std::string reference(const char* format, ...) {
 }
 
 // Every conversion of the bulletins' literals, against the C library's own.
-TEST(FormatSimple, MatchesVsnprintfForTheConversionsOfTheBulletins) {
+TEST(FormatDosLiteral, MatchesVsnprintfForTheConversionsOfTheBulletins) {
   std::mt19937 random(7);
   const int specials[] = {0,    1,    -1,    9,    10,       99,      100,    999,
                           1000, 9999, 10000, -999, 12345678, INT_MAX, INT_MIN};
   for (int trial = 0; trial < 2000; ++trial) {
     int value = trial < 15 ? specials[trial] : static_cast<int>(random()) >> (random() % 31);
     for (const char* format : {"%d", "%2d", "%3d", "%4d", "%-3d", "%02d", "%04d", "(%3d)/%-3d|"}) {
-      ASSERT_EQ(simple(format, value, value), reference(format, value, value)) << format << value;
       ASSERT_EQ(dos(format, value, value), reference(format, value, value)) << format << value;
     }
   }
   const std::string name = "Starfall Outpost BBS        ";
   for (int precision : {0, 3, 25, 28, 40}) {
-    EXPECT_EQ(simple("(%.*s)", precision, name.c_str()),
-              reference("(%.*s)", precision, name.c_str()));
     EXPECT_EQ(dos("(%.*s)", precision, name.c_str()), reference("(%.*s)", precision, name.c_str()));
   }
   EXPECT_EQ(dos("%5s|%-4s|%s|", "a", "b", ""), reference("%5s|%-4s|%s|", "a", "b", ""));
   EXPECT_EQ(dos("no conversion"), "no conversion");
-  EXPECT_EQ(simple("%s and %5s and %-5s|%%", "a", "b", "c"),
-            reference("%s and %5s and %-5s|%%", "a", "b", "c"));
-  EXPECT_EQ(simple("\e[0m%.3s", "ab\0cd"), "\e[0mab");
+  EXPECT_EQ(dos("%s and %5s and %-5s|", "a", "b", "c"),
+            reference("%s and %5s and %-5s|", "a", "b", "c"));
+  EXPECT_EQ(dos("\e[0m%.3s", "ab\0cd"), "\e[0mab");
 }
 
 TEST(FormatDosLiteral, WritesLineEndsAsCarriageReturnAndLineFeed) {
@@ -74,15 +62,15 @@ TEST(FormatDosLiteral, WritesLineEndsAsCarriageReturnAndLineFeed) {
   EXPECT_EQ(formatDosLiteral(small, sizeof small, "a\n", none), 3);
 }
 
-TEST(FormatSimple, LeavesOtherConversionsAndLongTextsToVsnprintf) {
+TEST(FormatDosLiteral, LeavesOtherConversionsAndLongTextsToTheCaller) {
   EXPECT_EQ(dos("%s", std::string(600, 'x').c_str()), "(unsupported)");
-  EXPECT_EQ(simple("%x", 5), "(unsupported)");
-  EXPECT_EQ(simple("%5.2d", 5), "(unsupported)");
-  EXPECT_EQ(simple("%ld", 5L), "(unsupported)");
+  EXPECT_EQ(dos("%x", 5), "(unsupported)");
+  EXPECT_EQ(dos("%5.2d", 5), "(unsupported)");
+  EXPECT_EQ(dos("%ld", 5L), "(unsupported)");
   char small[4];
   std::va_list none{};
-  EXPECT_EQ(formatSimple(small, sizeof small, "abcd", none), -1);
-  EXPECT_EQ(formatSimple(small, sizeof small, "abc", none), 3);
+  EXPECT_EQ(formatDosLiteral(small, sizeof small, "abcd", none), -1);
+  EXPECT_EQ(formatDosLiteral(small, sizeof small, "abc", none), 3);
 }
 
 }  // namespace

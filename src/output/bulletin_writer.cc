@@ -10,43 +10,12 @@
 namespace kvscorer {
 namespace {
 
-constexpr LiteralPair kBanner = {
-    "\e[?7h\e[40m\e[2J\e[0;1mKelvaran Scorer %s \e[0mby Vozavor Zodod\n",
-    "Kelvaran Scorer %s by Vozavor Zodod\n",
-};
-
-constexpr LiteralPair kFooter = {
-    "\n\e[5C\e[0mgenerated on %02d/%02d/%04d at %02d:%02d:%02d -- total possible score is %d\n",
-    "\n     generated on %02d/%02d/%04d at %02d:%02d:%02d --- total possible score is %d\n",
-};
-
-constexpr LiteralPair kLegendGameA = {
-    "\e[5C\e[0m %2d points for regions  %2d points for score  %2d points for networth\n\n",
-    "     %2d points for regions  %2d points for score  %2d points for networth\n\n",
-};
-
-constexpr LiteralPair kLegendGameB = {
-    "\e[5C\e[0m %2d points for land  %2d points for score  %2d points for networth\n\n",
-    "      %2d points for land  %2d points for score  %2d points for networth\n\n",
-};
-
 int cannotWrite(RunContext& context, const std::string& path) {
   context.console.err("Cannot write %s.\n", path.c_str());
   return 1;
 }
 
 }  // namespace
-
-void BulletinPair::write(LiteralPair pair, ...) {
-  std::va_list arguments;
-  va_start(arguments, pair);
-  std::va_list again;
-  va_copy(again, arguments);
-  ansi_.printList(pair.ansi, arguments);
-  plain_.printList(pair.plain, again);
-  va_end(again);
-  va_end(arguments);
-}
 
 int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalPossibleScore,
                 int (&order)[kTableCapacity]) {
@@ -80,11 +49,9 @@ int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int 
   }
 
   bool gameA = isGameA(settings);
-  bulletin.write(kBanner, kVersionText);
-  bulletin.write(gameA ? layout.titleGameA : layout.titleGameB, settings.leagueId.c_str());
-  for (const LiteralPair& heading : gameA ? layout.headingsGameA : layout.headingsGameB) {
-    bulletin.write(heading);
-  }
+  bulletin.write<"\e[?7h\e[40m\e[2J\e[0;1mKelvaran Scorer %s \e[0mby Vozavor Zodod\n",
+                 "Kelvaran Scorer %s by Vozavor Zodod\n">(kVersionText);
+  layout.writeHeadings(bulletin, gameA, settings.leagueId.c_str());
 
   std::int32_t possible = totalPossibleScore(entryCount, settings);
   int order[kTableCapacity];
@@ -97,19 +64,27 @@ int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int 
       ++overallRank;
     }
     layout.writeRow(bulletin, entry, overallRank);
-    if (entry.previousRank == 0) {
-      bulletin.write(layout.dash);
-    } else {
-      bulletin.write(layout.number, static_cast<int>(entry.previousRank));
-    }
   }
 
   DateTime now = context.clock.now();
-  bulletin.write(kFooter, now.month, now.day, now.year, now.hour, now.minute, now.second,
-                 static_cast<int>(possible));
-  bulletin.write(gameA ? kLegendGameA : kLegendGameB,
-                 static_cast<int>(settings.firstCategoryWeight),
-                 static_cast<int>(settings.scoreWeight), static_cast<int>(settings.networthWeight));
+  bulletin.write<
+      "\n\e[5C\e[0mgenerated on %02d/%02d/%04d at %02d:%02d:%02d -- total possible score is %d\n",
+      "\n     generated on %02d/%02d/%04d at %02d:%02d:%02d --- total possible score is %d\n">(
+      now.month, now.day, now.year, now.hour, now.minute, now.second, static_cast<int>(possible));
+  int first = settings.firstCategoryWeight;
+  int score = settings.scoreWeight;
+  int networth = settings.networthWeight;
+  if (gameA) {
+    bulletin.write<
+        "\e[5C\e[0m %2d points for regions  %2d points for score  %2d points for networth\n\n",
+        "     %2d points for regions  %2d points for score  %2d points for networth\n\n">(
+        first, score, networth);
+  } else {
+    bulletin
+        .write<"\e[5C\e[0m %2d points for land  %2d points for score  %2d points for networth\n\n",
+               "      %2d points for land  %2d points for score  %2d points for networth\n\n">(
+            first, score, networth);
+  }
 
   if (!bulletin.ansi().finish()) return cannotWrite(context, ansiPath);
   if (!bulletin.plain().finish()) return cannotWrite(context, plainPath);

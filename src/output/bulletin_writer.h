@@ -2,7 +2,7 @@
 //
 // A bulletin is written twice, piece by piece: an ANSI form (.ANS, colour and cursor codes)
 // and a plain form (.TXT, which the next run reads back for the previous ranks). Each piece
-// is a literal pair, one literal per form with the same placeholders. Rows come in
+// is a pair of literals, one per form, with the same placeholders. Rows come in
 // descending order of total points, equal totals in table order, with dense overall ranks;
 // only totals from 1 to the total possible score are listed.
 //
@@ -10,7 +10,6 @@
 // written; on any failure both bulletins of the previous run stay as they were.
 #pragma once
 
-#include <cstdarg>
 #include <string>
 
 #include "input/standings_table.h"
@@ -19,11 +18,6 @@
 namespace kvscorer {
 
 struct RunContext;
-
-struct LiteralPair {
-  const char* ansi;
-  const char* plain;
-};
 
 // The two forms of one bulletin being written side by side.
 class BulletinPair {
@@ -35,7 +29,11 @@ class BulletinPair {
 
   // Writes one piece: the ANSI literal to the ANSI form, then the plain literal to the plain
   // form, with the same arguments.
-  void write(LiteralPair pair, ...);
+  template <LiteralText Ansi, LiteralText Plain, typename... Arguments>
+  void write(Arguments... arguments) {
+    ansi_.print<Ansi>(arguments...);
+    plain_.print<Plain>(arguments...);
+  }
 
  private:
   ReplacementFile ansi_;
@@ -46,14 +44,10 @@ class BulletinPair {
 struct BulletinLayout {
   const char* ansiFileName;
   const char* plainFileName;
-  LiteralPair titleGameA;  // one placeholder: the league id
-  LiteralPair titleGameB;
-  LiteralPair headingsGameA[3];
-  LiteralPair headingsGameB[3];
-  // Writes the row pair of one entry; the previous-rank pair that follows ends the line.
+  // Writes the title, for the league id, and the column headings.
+  void (*writeHeadings)(BulletinPair& bulletin, bool gameA, const char* leagueId);
+  // Writes the row of one entry, to the previous rank (0: none) that ends the line.
   void (*writeRow)(BulletinPair& bulletin, const StandingRecord& entry, int overallRank);
-  LiteralPair dash;    // previous rank 0
-  LiteralPair number;  // one placeholder: the previous rank
 };
 
 // How many characters of a name a row shows.

@@ -3,10 +3,12 @@
 // The bulletins' borders are box-drawing characters, one byte each in code page 437. The
 // literals stay readable in the source as UTF-8 and are turned into those bytes when the
 // program is compiled: "───┐"_cp437 is the text "\xC4\xC4\xC4\xBF". A character outside
-// ASCII and the box-drawing set does not compile.
+// ASCII and the box-drawing set does not compile. The result is a literal for formatDos.
 #pragma once
 
 #include <cstddef>
+
+#include "platform/dos_literal.h"
 
 namespace kvscorer {
 
@@ -52,8 +54,8 @@ struct Cp437Literal {
 };
 
 template <Cp437Literal L>
-constexpr const char* operator""_cp437() {
-  return L.text;
+consteval LiteralText<sizeof L.text> operator""_cp437() {
+  return LiteralText<sizeof L.text>(L.text);
 }
 
 }  // namespace kvscorer

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/text_format.h"
-
 namespace kvscorer {
 namespace {
 constexpr int kNameAttempts = 100;
@@ -49,46 +47,12 @@ std::string ReplacementFile::freeName(const char* suffix, int attempt) const {
          "." + suffix;
 }
 
-void ReplacementFile::printList(const char* literal, std::va_list arguments) {
-  if (handle_ < 0 || failed_) return;
-  // Straight into the buffer, in DOS text, whenever the piece fits the room that is left;
-  // a piece that does not fit an empty buffer either takes the general way.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    std::va_list copy;
-    va_copy(copy, arguments);
-    int length = formatDosLiteral(buffer_ + used_, sizeof buffer_ - used_, literal, copy);
-    va_end(copy);
-    if (length >= 0) {
-      used_ += static_cast<std::size_t>(length);
-      return;
-    }
-    if (used_ == 0 || !flush()) break;
-  }
-  if (failed_) return;
-  std::va_list copy;
-  va_copy(copy, arguments);
-  write(formatText(literal, copy));
-  va_end(copy);
-}
-
-void ReplacementFile::write(std::string_view text) {
-  if (handle_ < 0 || failed_) return;
-  while (!text.empty()) {
-    // Room for a run of text and the CR of a CR LF pair.
-    if (used_ + 2 > sizeof buffer_ && !flush()) return;
-    std::size_t room = sizeof buffer_ - used_ - 1;
-    std::size_t run = std::min(text.size(), room);
-    const void* lineEnd = std::memchr(text.data(), '\n', run);
-    if (lineEnd != nullptr)
-      run = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - text.data());
+void ReplacementFile::writeDosText(std::string_view text) {
+  while (!text.empty() && !failed_ && (used_ < sizeof buffer_ || flush())) {
+    std::size_t run = std::min(text.size(), sizeof buffer_ - used_);
     std::memcpy(buffer_ + used_, text.data(), run);
     used_ += run;
     text.remove_prefix(run);
-    if (lineEnd != nullptr) {
-      buffer_[used_++] = '\r';
-      buffer_[used_++] = '\n';
-      text.remove_prefix(1);
-    }
   }
 }
 

@@ -6,11 +6,11 @@
 // for byte as it was and the temporary file is removed.
 #pragma once
 
-#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/dos_literal.h"
 #include "platform/file_system.h"
 
 namespace kvscorer {
@@ -41,10 +41,10 @@ class ReplacementFile {
   // read-only or not a file) or no temporary file can be created beside it.
   bool create(const std::string& target);
 
-  // Formatted writes. A failure is remembered and reported by finish(). `literal` is a format
-  // of static storage, parsed once for all the writes that use it.
-  void printList(const char* literal, std::va_list arguments);
-  void write(std::string_view text);
+  // Formatted write of a literal of the program, in DOS text. A failure is remembered and
+  // reported by finish().
+  template <LiteralText Literal, typename... Arguments>
+  void print(Arguments... arguments);
 
   // Writes out what is buffered, makes it durable and closes the temporary file. False when
   // any write, the sync or the close failed.
@@ -64,6 +64,15 @@ class ReplacementFile {
 
  private:
   bool flush();
+  // Room for `length` more characters at the end of the buffer, after writing out what it
+  // holds if need be; nullptr when the buffer is too small or the file has failed.
+  char* reserve(std::size_t length) {
+    if (length > sizeof buffer_) return nullptr;
+    if (sizeof buffer_ - used_ < length && !flush()) return nullptr;
+    return buffer_ + used_;
+  }
+  // Writes text that is already DOS text.
+  void writeDosText(std::string_view text);
   std::string freeName(const char* suffix, int attempt) const;
 
   FileSystem& fileSystem_;
@@ -76,5 +85,21 @@ class ReplacementFile {
   std::size_t used_ = 0;
   char buffer_[8192];
 };
+
+template <LiteralText Literal, typename... Arguments>
+void ReplacementFile::print(Arguments... arguments) {
+  if (handle_ < 0 || failed_) return;
+  std::size_t longest = longestDos<Literal>(arguments...);
+  if (char* room = reserve(longest)) {
+    used_ = static_cast<std::size_t>(formatDos<Literal>(room, arguments...) - buffer_);
+    return;
+  }
+  if (failed_) return;
+  // A piece longer than the whole buffer: a league id of many thousand characters.
+  std::string text(longest, '\0');
+  text.resize(
+      static_cast<std::size_t>(formatDos<Literal>(text.data(), arguments...) - text.data()));
+  writeDosText(text);
+}
 
 }  // namespace kvscorer

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdarg>
-
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -15,21 +13,14 @@ using testing::readFile;
 using testing::ScratchDirectory;
 using testing::writeFile;
 
-void printPiece(ReplacementFile& file, const char* literal, ...) {
-  std::va_list arguments;
-  va_start(arguments, literal);
-  file.printList(literal, arguments);
-  va_end(arguments);
-}
-
 TEST(ReplacementFile, WritesDosTextAndReplacesTheTargetOnlyOnCommit) {
   ScratchDirectory directory;
   std::string target = directory.file("KVSCORES.TXT");
   writeFile(target, "old contents");
   ReplacementFile file(realFileSystem());
   ASSERT_TRUE(file.create(target));
-  printPiece(file, "%s %d\n", "row", 7);
-  file.write("bare\rCR\n\n");
+  file.print<"%s %d\n">("row", 7);
+  file.print<"bare\rCR\n\n">();
   ASSERT_TRUE(file.finish());
   EXPECT_EQ(readFile(target), "old contents");
   ASSERT_TRUE(file.commit());
@@ -45,18 +36,18 @@ TEST(ReplacementFile, PiecesOfAnySizeComeOutWholeInDosText) {
   std::string expected;
   const std::string longName(20000, 'n');
   for (int row = 0; row < 3000; ++row) {
-    printPiece(file, "(%3d) %.*s|\n", row, 25, "Starfall Outpost BBS        ");
+    file.print<"(%3d) %.*s|\n">(row, 25, "Starfall Outpost BBS        ");
     expected += "(" +
                 std::string(row < 10    ? "  "
                             : row < 100 ? " "
                                         : "") +
                 std::to_string(row) + ") Starfall Outpost BBS     |\r\n";
     if (row == 1000) {
-      printPiece(file, "%s\n", longName.c_str());  // longer than the whole buffer
+      file.print<"%s\n">(longName.c_str());  // longer than the whole buffer
       expected += longName + "\r\n";
     }
     if (row == 2000) {
-      printPiece(file, "100%%\n");  // outside the fast path
+      file.print<"100%%\n">();
       expected += "100%\r\n";
     }
   }
@@ -72,7 +63,7 @@ TEST(ReplacementFile, DiscardedReplacementLeavesTheTargetAndNoTemporaryFile) {
   {
     ReplacementFile file(realFileSystem());
     ASSERT_TRUE(file.create(target));
-    file.write(std::string(100000, 'x'));
+    file.print<"%s">(std::string(100000, 'x').c_str());
   }
   EXPECT_EQ(readFile(target), "old contents");
   EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.TXT"});
@@ -99,7 +90,7 @@ TEST(ReplacementFile, RestoreOriginalPutsThePreviousContentsBack) {
   for (const std::string& target : {kept, fresh}) {
     ReplacementFile file(realFileSystem());
     ASSERT_TRUE(file.create(target));
-    file.write("new");
+    file.print<"new">();
     ASSERT_TRUE(file.finish());
     ASSERT_TRUE(file.holdOriginal());
     ASSERT_TRUE(file.commit());

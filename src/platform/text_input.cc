@@ -12,7 +12,7 @@ constexpr char kCtrlZ = 26;
 bool TextInput::open(const std::string& path) {
   close();
   handle_ = fileSystem_.openForReading(path);
-  atEnd_ = failed_ = finished_ = false;
+  atEnd_ = failed_ = finished_ = ctrlZInChunk_ = false;
   position_ = filled_ = 0;
   return handle_ >= 0;
 }
@@ -22,70 +22,63 @@ void TextInput::close() {
   handle_ = -1;
 }
 
+bool TextInput::fill() {
+  if (finished_ || ctrlZInChunk_) {
+    finished_ = true;
+    return false;
+  }
+  long count = handle_ < 0 ? 0 : fileSystem_.read(handle_, chunk_, sizeof chunk_);
+  if (count <= 0) {
+    failed_ = count < 0;
+    finished_ = true;
+    return false;
+  }
+  // Nothing after a Ctrl-Z is ever read: the chunk ends there.
+  filled_ = static_cast<int>(count);
+  position_ = 0;
+  if (const void* ctrlZ = std::memchr(chunk_, kCtrlZ, static_cast<std::size_t>(count))) {
+    filled_ = static_cast<int>(static_cast<const char*>(ctrlZ) - chunk_);
+    ctrlZInChunk_ = true;
+  }
+  return true;
+}
+
 int TextInput::nextCharacter() {
   for (;;) {
-    if (finished_) return kEnd;
-    if (position_ == filled_) {
-      long count = handle_ < 0 ? 0 : fileSystem_.read(handle_, chunk_, sizeof chunk_);
-      if (count <= 0) {
-        failed_ = count < 0;
-        finished_ = true;
-        return kEnd;
-      }
-      filled_ = static_cast<int>(count);
-      position_ = 0;
-    }
+    if (position_ == filled_ && !fill()) return kEnd;
+    if (position_ == filled_) continue;  // a chunk that begins with a Ctrl-Z
     char c = chunk_[position_++];
-    if (c == kCarriageReturn) continue;
-    if (c == kCtrlZ) {
-      finished_ = true;
-      return kEnd;
-    }
-    return static_cast<unsigned char>(c);
+    if (c != kCarriageReturn) return static_cast<unsigned char>(c);
   }
 }
 
 int TextInput::readLine(char* buffer, int limit) {
   int taken = 0;
   while (taken < limit) {
-    if (position_ < filled_ && !finished_) {
-      // The common case: the rest of the line stands in the chunk. Copy it up to its line
-      // end, or up to the limit, dropping carriage returns and stopping at a Ctrl-Z.
-      const char* at = chunk_ + position_;
-      std::size_t span = std::min<std::size_t>(static_cast<std::size_t>(filled_ - position_),
-                                               static_cast<std::size_t>(limit - taken));
-      const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', span));
-      if (lineEnd != nullptr) span = static_cast<std::size_t>(lineEnd - at) + 1;
-      const char* ctrlZ = static_cast<const char*>(std::memchr(at, kCtrlZ, span));
-      if (ctrlZ != nullptr) span = static_cast<std::size_t>(ctrlZ - at);
-      const char* end = at + span;
-      while (at < end) {
-        const char* cr = static_cast<const char*>(
-            std::memchr(at, kCarriageReturn, static_cast<std::size_t>(end - at)));
-        const char* runEnd = cr != nullptr ? cr : end;
-        std::memcpy(buffer + taken, at, static_cast<std::size_t>(runEnd - at));
-        taken += static_cast<int>(runEnd - at);
-        at = cr != nullptr ? cr + 1 : end;
+    if (position_ == filled_) {
+      if (!fill()) {
+        atEnd_ = true;
+        break;
       }
-      position_ = static_cast<int>(at - chunk_);
-      if (ctrlZ != nullptr) {
-        finished_ = true;
-        continue;
-      }
-      if (lineEnd != nullptr) {
-        buffer[taken] = '\0';
-        return taken;
-      }
-      // A carriage return dropped from the span leaves room for more of the line.
       continue;
     }
-    int c = nextCharacter();
-    if (c == kEnd) {
-      atEnd_ = true;
-      break;
+    // Up to the line end, or up to the limit, of what stands in the chunk, with its carriage
+    // returns dropped; a dropped one leaves room for more of the line.
+    const char* at = chunk_ + position_;
+    std::size_t span = std::min(static_cast<std::size_t>(filled_ - position_),
+                                static_cast<std::size_t>(limit - taken));
+    const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', span));
+    const char* end = lineEnd != nullptr ? lineEnd + 1 : at + span;
+    const char* cr = static_cast<const char*>(
+        std::memchr(at, kCarriageReturn, static_cast<std::size_t>(end - at)));
+    const char* runEnd = cr != nullptr ? cr : end;
+    std::memcpy(buffer + taken, at, static_cast<std::size_t>(runEnd - at));
+    taken += static_cast<int>(runEnd - at);
+    for (const char* rest = runEnd; rest < end; ++rest) {
+      if (*rest != kCarriageReturn) buffer[taken++] = *rest;
     }
-    buffer[taken++] = static_cast<char>(c);
-    if (c == '\n') break;
+    position_ = static_cast<int>(end - chunk_);
+    if (lineEnd != nullptr) break;
   }
   if (taken > 0) buffer[taken] = '\0';
   return taken;

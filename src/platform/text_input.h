@@ -38,13 +38,17 @@ class TextInput {
 
  private:
   static constexpr int kEnd = -1;
+  // Makes the next characters of the file ready in the chunk; false at the end of the file,
+  // at a Ctrl-Z or on a read error.
+  bool fill();
   int nextCharacter();
 
   FileSystem& fileSystem_;
   int handle_ = -1;
   bool atEnd_ = false;
   bool failed_ = false;
-  bool finished_ = false;  // the end, a Ctrl-Z or an error has been met
+  bool finished_ = false;      // the end, a Ctrl-Z or an error has been met
+  bool ctrlZInChunk_ = false;  // the chunk ends where a Ctrl-Z stood
   int position_ = 0;
   int filled_ = 0;
   char chunk_[16384];

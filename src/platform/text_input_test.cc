@@ -44,6 +44,15 @@ TEST(TextInput, DropsCarriageReturnsAndStopsAtCtrlZ) {
   EXPECT_EQ(reads[2].taken, 0);
   EXPECT_EQ(reads[2].text, "two\n");
   EXPECT_TRUE(reads[2].atEnd);
+
+  // A Ctrl-Z far into the file, in the middle of a line, ends it just as well.
+  std::string longFile;
+  for (int line = 0; line < 3000; ++line) longFile += "ranking line\r\n";
+  reads = readLines(longFile + "cut\x1A here\r\nnever read\r\n", 79);
+  ASSERT_EQ(reads.size(), 3001u);
+  EXPECT_EQ(reads[2999].text, "ranking line\n");
+  EXPECT_EQ(reads[3000].text, "cut");
+  EXPECT_TRUE(reads[3000].atEnd);
 }
 
 TEST(TextInput, BoundedLineReadTakesPiecesAndSetsTheEndOnlyPastTheLastCharacter) {

@@ -8,18 +8,30 @@ namespace kvscorer {
 static_assert(kTableCapacity * 2 <= 2048, "the index must stay at most half full");
 
 std::uint32_t NameIndex::hash(std::string_view key) {
-  // Eight characters at a time, each step a multiply and a shift to mix them in.
-  std::uint64_t value = 0x9E3779B97F4A7C15ull ^ key.size();
-  std::size_t at = 0;
-  for (; at + 8 <= key.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, key.data() + at, 8);
-    value = (value ^ word) * 0xFF51AFD7ED558CCDull;
-    value ^= value >> 32;
+  // Eight characters at a time, each step a multiply and a shift to mix them in; the last
+  // word of a key of eight or more is its last eight characters, overlapping the one before.
+  const char* text = key.data();
+  std::size_t size = key.size();
+  std::uint64_t value = 0x9E3779B97F4A7C15ull ^ size;
+  std::uint64_t word = 0;
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      std::memcpy(&word, text + at, 8);
+      value = (value ^ word) * 0xFF51AFD7ED558CCDull;
+      value ^= value >> 32;
+    }
+    std::memcpy(&word, text + size - 8, 8);
+  } else if (size >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + size - 4, 4);
+    word = head | static_cast<std::uint64_t>(tail) << 32;
+  } else {
+    for (std::size_t at = 0; at < size; ++at) {
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at])) << (8 * at);
+    }
   }
-  std::uint64_t tail = 0;
-  if (at < key.size()) std::memcpy(&tail, key.data() + at, key.size() - at);
-  value = (value ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  value = (value ^ word) * 0xC4CEB9FE1A85EC53ull;
   return static_cast<std::uint32_t>(value ^ (value >> 29));
 }
 

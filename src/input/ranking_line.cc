@@ -13,20 +13,21 @@ constexpr int kNameWidth = 28;
 constexpr int kSecondNameColumn = 51;
 constexpr int kSecondNameWidth = 28;
 
+// A blank, or one of the control characters tab, line feed, vertical tab, form feed and
+// carriage return, which stand together from 9 to 13.
 bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // The characters of `width` columns from `column` on, ending where the line's own characters
-// end: at its length, its line end or a terminator inside it.
+// end: at its length, its line end (only ever its last character) or a terminator inside it.
 std::string_view columns(const LineBuffer& line, int column, int width) {
-  int end = std::min(line.length, column + width);
+  int length =
+      line.length > 0 && line.text[line.length - 1] == '\n' ? line.length - 1 : line.length;
+  int end = std::min(length, column + width);
   if (end <= column) return {};
   std::size_t span = static_cast<std::size_t>(end - column);
   const char* first = line.text + column;
-  if (const void* lineEnd = std::memchr(first, '\n', span)) {
-    span = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - first);
-  }
   if (const void* terminator = std::memchr(first, '\0', span)) {
     span = static_cast<std::size_t>(static_cast<const char*>(terminator) - first);
   }
@@ -36,17 +37,17 @@ std::string_view columns(const LineBuffer& line, int column, int width) {
 }  // namespace
 
 std::int32_t leadingNumber(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size() && isWhiteSpace(text[at])) ++at;
+  const char* at = text.data();
+  const char* end = at + text.size();
+  while (at < end && isWhiteSpace(*at)) ++at;
   bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  std::int32_t value = 0;
+  if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
   // Every caller hands over at most a few characters, so the value cannot overflow; the
-  // bound only guards a misuse.
-  for (int digits = 0; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 9;
-       ++at, ++digits) {
-    value = value * 10 + (text[at] - '0');
-  }
+  // bound of nine digits only guards a misuse.
+  const char* last = end - at > 9 ? at + 9 : end;
+  std::int32_t value = 0;
+  for (; at < last && static_cast<unsigned char>(*at - '0') < 10; ++at)
+    value = value * 10 + (*at - '0');
   return negative ? -value : value;
 }
 

@@ -15,8 +15,9 @@
 
 namespace kvscorer {
 
-// The line last read: at most 79 characters and a terminator. The bulletins were written for
-// an 80-column screen, and a longer line is read as pieces of 79 that each count as a line.
+// The line last read: at most 79 characters and a terminator; a line end, if any, is its last
+// character. The bulletins were written for an 80-column screen, and a longer line is read as
+// pieces of 79 that each count as a line.
 struct LineBuffer {
   static constexpr int kSize = 80;
   char text[kSize] = {};

@@ -1,6 +1,7 @@
 #include "output/bulletin_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/file_system.h"
 #include "run/run_context.h"
@@ -19,15 +20,20 @@ int cannotWrite(RunContext& context, const std::string& path) {
 
 int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalPossibleScore,
                 int (&order)[kTableCapacity]) {
+  // Equal totals keep table order: the bulletins have always listed them that way. Each
+  // entry is sorted by one key, its total turned downwards above its index, which makes a
+  // plain sort keep that order.
+  std::uint64_t keys[kTableCapacity];
   int listed = 0;
   for (int index = 0; index < entryCount; ++index) {
     std::int32_t total = table.records[index].totalPoints;
-    if (total >= 1 && total <= totalPossibleScore) order[listed++] = index;
+    if (total >= 1 && total <= totalPossibleScore) {
+      std::uint64_t downwards = static_cast<std::uint32_t>(INT32_MAX - total);
+      keys[listed++] = downwards << 32 | static_cast<std::uint32_t>(index);
+    }
   }
-  // Equal totals keep table order: the bulletins have always listed them that way.
-  std::stable_sort(order, order + listed, [&table](int left, int right) {
-    return table.records[left].totalPoints > table.records[right].totalPoints;
-  });
+  std::sort(keys, keys + listed);
+  for (int row = 0; row < listed; ++row) order[row] = static_cast<int>(keys[row] & 0xFFFFFFFFu);
   return listed;
 }
 

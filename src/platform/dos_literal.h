@@ -188,10 +188,42 @@ inline void putDigits(char* end, unsigned magnitude) {
   }
 }
 
+// 0 to 999 in three characters, blank-filled on the left and on the right: the ranks and most
+// points of the rows, each written with a few constant stores.
+struct ThreeDigits {
+  char right[4];
+  char left[4];
+};
+inline constexpr std::array<ThreeDigits, 1000> kThreeDigits = [] {
+  std::array<ThreeDigits, 1000> numbers{};
+  for (int n = 0; n < 1000; ++n) {
+    char digits[3] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                      static_cast<char>('0' + n % 10)};
+    int length = n < 10 ? 1 : n < 100 ? 2 : 3;
+    for (int at = 0; at < 3; ++at) {
+      numbers[n].right[at] = at < 3 - length ? ' ' : digits[at];
+      numbers[n].left[at] = at < length ? digits[3 - length + at] : ' ';
+    }
+  }
+  return numbers;
+}();
+
 // The field is filled with its padding first, a constant store, and the number written over
 // it; the number may be longer than the width, never longer than 11 characters.
 template <int Width, bool Left, bool Zero>
 inline char* number(char* out, int value) {
+  if constexpr (Width >= 3 && !Zero) {
+    if (static_cast<unsigned>(value) < 1000) {
+      const ThreeDigits& digits = kThreeDigits[static_cast<unsigned>(value)];
+      std::memset(out, ' ', Width);
+      if constexpr (Left) {
+        std::memcpy(out, digits.left, 3);
+      } else {
+        std::memcpy(out + Width - 3, digits.right, 3);
+      }
+      return out + Width;
+    }
+  }
   bool negative = value < 0;
   unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   int length = digitCount(magnitude) + (negative ? 1 : 0);

@@ -47,13 +47,25 @@ std::string ReplacementFile::freeName(const char* suffix, int attempt) const {
          "." + suffix;
 }
 
-void ReplacementFile::writeDosText(std::string_view text) {
+char* ReplacementFile::reserveMore(std::size_t length) {
+  if (length <= sizeof buffer_ && flush()) return buffer_;
+  // A piece longer than the whole buffer (which no piece of a bulletin is), or a
+  // file that failed and takes nothing more.
+  scratch_.resize(length);
+  scratchInUse_ = true;
+  return scratch_.data();
+}
+
+void ReplacementFile::releaseScratch(char* end) {
+  std::string_view text(scratch_.data(), static_cast<std::size_t>(end - scratch_.data()));
   while (!text.empty() && !failed_ && (used_ < sizeof buffer_ || flush())) {
     std::size_t run = std::min(text.size(), sizeof buffer_ - used_);
     std::memcpy(buffer_ + used_, text.data(), run);
     used_ += run;
     text.remove_prefix(run);
   }
+  scratch_.clear();
+  scratchInUse_ = false;
 }
 
 bool ReplacementFile::flush() {

@@ -64,15 +64,22 @@ class ReplacementFile {
 
  private:
   bool flush();
-  // Room for `length` more characters at the end of the buffer, after writing out what it
-  // holds if need be; nullptr when the buffer is too small or the file has failed.
+  // Room for `length` more characters: at the end of the buffer, after writing out what it
+  // holds if need be, or for a piece longer than the buffer, in a scratch text of its own.
   char* reserve(std::size_t length) {
-    if (length > sizeof buffer_) return nullptr;
-    if (sizeof buffer_ - used_ < length && !flush()) return nullptr;
-    return buffer_ + used_;
+    if (sizeof buffer_ - used_ >= length) return buffer_ + used_;
+    return reserveMore(length);
   }
-  // Writes text that is already DOS text.
-  void writeDosText(std::string_view text);
+  char* reserveMore(std::size_t length);
+  // Takes the characters formatted into the room, up to `end`.
+  void release(char* end) {
+    if (scratchInUse_) {
+      releaseScratch(end);
+    } else {
+      used_ = static_cast<std::size_t>(end - buffer_);
+    }
+  }
+  void releaseScratch(char* end);
   std::string freeName(const char* suffix, int attempt) const;
 
   FileSystem& fileSystem_;
@@ -83,23 +90,16 @@ class ReplacementFile {
   int handle_ = -1;
   bool failed_ = false;
   std::size_t used_ = 0;
+  std::string scratch_;
+  bool scratchInUse_ = false;
   char buffer_[8192];
 };
 
 template <LiteralText Literal, typename... Arguments>
 void ReplacementFile::print(Arguments... arguments) {
   if (handle_ < 0 || failed_) return;
-  std::size_t longest = longestDos<Literal>(arguments...);
-  if (char* room = reserve(longest)) {
-    used_ = static_cast<std::size_t>(formatDos<Literal>(room, arguments...) - buffer_);
-    return;
-  }
-  if (failed_) return;
-  // A piece longer than the whole buffer: a league id of many thousand characters.
-  std::string text(longest, '\0');
-  text.resize(
-      static_cast<std::size_t>(formatDos<Literal>(text.data(), arguments...) - text.data()));
-  writeDosText(text);
+  char* room = reserve(longestDos<Literal>(arguments...));
+  release(formatDos<Literal>(room, arguments...));
 }
 
 }  // namespace kvscorer

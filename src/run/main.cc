@@ -1,5 +1,7 @@
 // kvscorer: scores an inter-BBS league from the ranking bulletins of its game.
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,26 @@
 #include "run/run_context.h"
 #include "run/scoring_run.h"
 
+// The program's own terminate handler, in place of the C++ runtime's default one, which
+// brings a symbol demangler of some 40 KB into the program only to name the exception in its
+// message. The one exception that a run can meet, running out of memory, is caught in main.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+  std::abort();
+}
+}  // namespace __gnu_cxx
+
 int main(int argc, char** argv) {
   kvscorer::Console console = kvscorer::Console::forProcess();
-  // The standings table is large for a stack frame; it lives as long as the run.
-  auto context = std::make_unique<kvscorer::RunContext>(console, kvscorer::realFileSystem(),
-                                                        kvscorer::systemClock());
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return kvscorer::scoringRun(arguments, *context);
+  try {
+    // The standings table is large for a stack frame; it lives as long as the run.
+    auto context = std::make_unique<kvscorer::RunContext>(console, kvscorer::realFileSystem(),
+                                                          kvscorer::systemClock());
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return kvscorer::scoringRun(arguments, *context);
+  } catch (const std::bad_alloc&) {
+    // The bulletins being written are removed on the way out; the previous ones stay.
+    console.err("Not enough memory.\n");
+    return 1;
+  }
 }

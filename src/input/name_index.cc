@@ -44,7 +44,7 @@ void NameIndex::build(const StandingsTable& table, int count, NameField Standing
   table_ = &table;
   field_ = field;
   keyLength_ = keyLength;
-  std::fill(std::begin(records_), std::end(records_), -1);
+  std::fill(std::begin(slots_), std::end(slots_), Slot{-1, 0});
   for (int record = 0; record < count; ++record) add(record);
 }
 
@@ -53,12 +53,12 @@ void NameIndex::add(int record) {
   std::uint32_t keyHash = hash(key);
   for (std::uint32_t slot = keyHash;; ++slot) {
     slot &= kSlots - 1;
-    if (records_[slot] < 0) {
-      records_[slot] = static_cast<std::int16_t>(record);
-      tags_[slot] = static_cast<std::uint16_t>(keyHash >> 16);
+    if (slots_[slot].record < 0) {
+      slots_[slot] = {static_cast<std::int16_t>(record), static_cast<std::uint16_t>(keyHash >> 16)};
       return;
     }
-    if (tags_[slot] == static_cast<std::uint16_t>(keyHash >> 16) && keyOf(records_[slot]) == key) {
+    if (slots_[slot].tag == static_cast<std::uint16_t>(keyHash >> 16) &&
+        keyOf(slots_[slot].record) == key) {
       return;
     }
   }
@@ -69,9 +69,10 @@ int NameIndex::find(std::string_view name) const {
   std::uint32_t keyHash = hash(key);
   for (std::uint32_t slot = keyHash;; ++slot) {
     slot &= kSlots - 1;
-    if (records_[slot] < 0) return -1;
-    if (tags_[slot] == static_cast<std::uint16_t>(keyHash >> 16) && keyOf(records_[slot]) == key) {
-      return records_[slot];
+    if (slots_[slot].record < 0) return -1;
+    if (slots_[slot].tag == static_cast<std::uint16_t>(keyHash >> 16) &&
+        keyOf(slots_[slot].record) == key) {
+      return slots_[slot].record;
     }
   }
 }

@@ -34,8 +34,13 @@ class NameIndex {
   const StandingsTable* table_ = nullptr;
   NameField StandingRecord::*field_ = nullptr;
   std::size_t keyLength_ = NameField::kWidth;
-  std::int16_t records_[kSlots];
-  std::uint16_t tags_[kSlots];  // a part of each key's hash, to skip most comparisons
+  // A record, and a part of its key's hash to skip most comparisons, side by side: a probe
+  // reads one word.
+  struct Slot {
+    std::int16_t record;
+    std::uint16_t tag;
+  };
+  Slot slots_[kSlots];
 };
 
 }  // namespace kvscorer

@@ -52,13 +52,12 @@ std::int32_t leadingNumber(std::string_view text) {
 }
 
 std::int16_t rankOfLine(const LineBuffer& line) {
-  // The rank field may hold the line end of a short line; white space is skipped anyway.
+  // The rank field may hold the line end of a short line, or a terminator: the number ends
+  // at either, as at any other character that is not part of it.
   int end = std::min(line.length, kRankColumn + kRankWidth);
-  int stop = kRankColumn;
-  while (stop < end && line.text[stop] != '\0') ++stop;
-  if (stop <= kRankColumn) return 0;
+  if (end <= kRankColumn) return 0;
   return static_cast<std::int16_t>(leadingNumber(
-      std::string_view(line.text + kRankColumn, static_cast<std::size_t>(stop - kRankColumn))));
+      std::string_view(line.text + kRankColumn, static_cast<std::size_t>(end - kRankColumn))));
 }
 
 std::string_view nameOfLine(const LineBuffer& line) {

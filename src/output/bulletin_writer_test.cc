@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
+
 #include "output/player_bulletin.h"
 #include "output/system_bulletin.h"
 #include "scoring/category_points.h"
@@ -90,6 +94,23 @@ TEST(OrderOfRows, StableByTotalAndWithinOneToThePossibleScore) {
   EXPECT_EQ(std::vector<int>(order, order + listed), (std::vector<int>{6, 1, 3, 0, 7}));
   EXPECT_EQ(orderOfRows(table, 8, 0, order), 0);
   EXPECT_EQ(orderOfRows(table, 8, -5, order), 0);
+
+  // A full table of totals of every size, many of them tied, against a stable sort.
+  std::mt19937 random(11);
+  for (std::int32_t possible : {60, 70000, 20000000, INT32_MAX}) {
+    std::vector<int> expected;
+    for (int index = 0; index < kTableCapacity; ++index) {
+      std::int32_t total = static_cast<std::int32_t>(
+          random() % 4 == 0 ? random() % 50 : random() >> (random() % 31));
+      table.records[index].totalPoints = total;
+      if (total >= 1 && total <= possible) expected.push_back(index);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [&table](int left, int right) {
+      return table.records[left].totalPoints > table.records[right].totalPoints;
+    });
+    listed = orderOfRows(table, kTableCapacity, possible, order);
+    EXPECT_EQ(std::vector<int>(order, order + listed), expected) << possible;
+  }
 }
 
 TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {

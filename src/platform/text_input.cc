@@ -1,12 +1,35 @@
 #include "platform/text_input.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace kvscorer {
 namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 26;
+constexpr int kBlock = 16;
+
+// The position of the first line end or carriage return among the sixteen characters at
+// `text`, or 16 when there is none: sixteen comparisons at once, as vector instructions.
+int firstLineEndOrReturn(const char* text) {
+  using Block = unsigned char __attribute__((vector_size(kBlock)));
+  Block block;
+  std::memcpy(&block, text, kBlock);
+  auto found = (block == '\n') | (block == '\r');
+  std::uint64_t low, high;
+  std::memcpy(&low, &found, 8);
+  std::memcpy(&high, reinterpret_cast<const char*>(&found) + 8, 8);
+  // The first character in memory is the lowest byte of a word on a little-endian machine.
+  auto firstByte = [](std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_ctzll(word) / 8;
+    return __builtin_clzll(word) / 8;
+  };
+  if (low != 0) return firstByte(low);
+  if (high != 0) return 8 + firstByte(high);
+  return kBlock;
+}
 }  // namespace
 
 bool TextInput::open(const std::string& path) {
@@ -62,23 +85,40 @@ int TextInput::readLine(char* buffer, int limit) {
       }
       continue;
     }
-    // Up to the line end, or up to the limit, of what stands in the chunk, with its carriage
-    // returns dropped; a dropped one leaves room for more of the line.
+    // Sixteen characters at a time while the chunk and the buffer have room for them: a
+    // block without a line end or a carriage return is taken whole; one with either is taken
+    // up to it, the carriage return dropped, the line end ending the line.
     const char* at = chunk_ + position_;
-    std::size_t span = std::min(static_cast<std::size_t>(filled_ - position_),
-                                static_cast<std::size_t>(limit - taken));
-    const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', span));
-    const char* end = lineEnd != nullptr ? lineEnd + 1 : at + span;
-    const char* cr = static_cast<const char*>(
-        std::memchr(at, kCarriageReturn, static_cast<std::size_t>(end - at)));
-    const char* runEnd = cr != nullptr ? cr : end;
-    std::memcpy(buffer + taken, at, static_cast<std::size_t>(runEnd - at));
-    taken += static_cast<int>(runEnd - at);
-    for (const char* rest = runEnd; rest < end; ++rest) {
-      if (*rest != kCarriageReturn) buffer[taken++] = *rest;
+    const char* chunkEnd = chunk_ + filled_;
+    while (chunkEnd - at >= kBlock && limit - taken >= kBlock) {
+      int first = firstLineEndOrReturn(at);
+      std::memcpy(buffer + taken, at, kBlock);
+      if (first == kBlock) {
+        taken += kBlock;
+        at += kBlock;
+        continue;
+      }
+      taken += first;
+      at += first + 1;
+      if (at[-1] == '\n') {
+        position_ = static_cast<int>(at - chunk_);
+        buffer[taken++] = '\n';
+        buffer[taken] = '\0';
+        return taken;
+      }
     }
-    position_ = static_cast<int>(end - chunk_);
-    if (lineEnd != nullptr) break;
+    // The rest, fewer than sixteen characters of the chunk or of the room left, one by one.
+    while (at < chunkEnd && taken < limit) {
+      char c = *at++;
+      if (c == kCarriageReturn) continue;
+      buffer[taken++] = c;
+      if (c == '\n') {
+        position_ = static_cast<int>(at - chunk_);
+        buffer[taken] = '\0';
+        return taken;
+      }
+    }
+    position_ = static_cast<int>(at - chunk_);
   }
   if (taken > 0) buffer[taken] = '\0';
   return taken;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -104,6 +106,59 @@ TEST(TextInput, LinesAcrossTheReadChunksComeOutWhole) {
   }
   EXPECT_EQ(file.readLine(buffer, 79), 0);
   EXPECT_TRUE(file.atEnd());
+}
+
+// What a bounded line read takes, one character at a time.
+std::vector<LineRead> referenceReads(const std::string& bytes, int limit) {
+  std::vector<LineRead> reads;
+  std::string last = "untouched";
+  std::size_t at = 0;
+  bool atEnd = false;
+  while (!atEnd) {
+    std::string text;
+    while (static_cast<int>(text.size()) < limit) {
+      if (at == bytes.size() || bytes[at] == '\x1A') {
+        atEnd = true;
+        break;
+      }
+      char c = bytes[at++];
+      if (c == '\r') continue;
+      text += c;
+      if (c == '\n') break;
+    }
+    if (!text.empty()) last = text;
+    reads.push_back({last.c_str(), static_cast<int>(text.size()), atEnd});
+  }
+  return reads;
+}
+
+TEST(TextInput, BoundedReadsOfRandomTextTakeWhatACharacterByCharacterReadTakes) {
+  // Lines of every length with carriage returns anywhere, a terminator now and then, and
+  // at times a Ctrl-Z, read with limits below, at and above the sixteen characters that the
+  // reader takes at once.
+  std::mt19937 random(5);
+  for (int trial = 0; trial < 40; ++trial) {
+    std::string bytes;
+    int length = static_cast<int>(random() % 30000);
+    for (int at = 0; at < length; ++at) {
+      unsigned pick = random() % 100;
+      bytes += pick < 3    ? '\n'
+               : pick < 6  ? '\r'
+               : pick == 6 ? '\0'
+                           : static_cast<char>('a' + pick % 26);
+    }
+    if (trial % 4 == 3) bytes.insert(random() % (bytes.size() + 1), 1, '\x1A');
+    for (int limit : {1, 4, 15, 16, 17, 33, 79}) {
+      std::vector<LineRead> expected = referenceReads(bytes, limit);
+      std::vector<LineRead> reads = readLines(bytes, limit);
+      ASSERT_EQ(reads.size(), expected.size()) << trial << " " << limit;
+      for (std::size_t read = 0; read < reads.size(); ++read) {
+        ASSERT_EQ(reads[read].taken, expected[read].taken) << trial << " " << limit << " " << read;
+        ASSERT_EQ(reads[read].text, expected[read].text) << trial << " " << limit << " " << read;
+        ASSERT_EQ(reads[read].atEnd, expected[read].atEnd) << trial << " " << limit << " " << read;
+      }
+    }
+  }
 }
 
 TEST(TextInput, EmptyFileSetsTheEndOnTheFirstRead) {

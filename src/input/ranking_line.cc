@@ -56,8 +56,19 @@ std::int16_t rankOfLine(const LineBuffer& line) {
   // at either, as at any other character that is not part of it.
   int end = std::min(line.length, kRankColumn + kRankWidth);
   if (end <= kRankColumn) return 0;
-  return static_cast<std::int16_t>(leadingNumber(
-      std::string_view(line.text + kRankColumn, static_cast<std::size_t>(end - kRankColumn))));
+  const char* at = line.text + kRankColumn;
+  const char* stop = line.text + end;
+  // Blanks and digits, as nearly every rank stands, are read here; anything else the
+  // general way.
+  while (at < stop && *at == ' ') ++at;
+  if (at == stop || static_cast<unsigned char>(*at - '0') >= 10) {
+    return static_cast<std::int16_t>(leadingNumber(
+        std::string_view(line.text + kRankColumn, static_cast<std::size_t>(end - kRankColumn))));
+  }
+  int value = 0;
+  for (; at < stop && static_cast<unsigned char>(*at - '0') < 10; ++at)
+    value = value * 10 + (*at - '0');
+  return static_cast<std::int16_t>(value);
 }
 
 std::string_view nameOfLine(const LineBuffer& line) {

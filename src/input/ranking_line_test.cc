@@ -81,10 +81,22 @@ TEST(RankOfLine, ConvertsTheFourColumnsOfTheRankField) {
     int rank;
   };
   const Case cases[] = {
-      {"(    ) name\n", 0},   {"(  12 name\n", 12}, {"( 12) name\n", 12}, {"( -3  name\n", -3},
-      {"(+5   name\n", 5},    {"(a12  name\n", 0},  {"(1 2  name\n", 1},  {"(9999 name\n", 9999},
-      {"(-999 name\n", -999}, {"(12\n", 12},        {"(\n", 0},           {"(", 0},
+      {"(    ) name\n", 0},
+      {"(  12 name\n", 12},
+      {"( 12) name\n", 12},
+      {"( -3  name\n", -3},
+      {"(+5   name\n", 5},
+      {"(a12  name\n", 0},
+      {"(1 2  name\n", 1},
+      {"(9999 name\n", 9999},
+      {"(-999 name\n", -999},
+      {"(12\n", 12},
+      {"(\n", 0},
+      {"(", 0},
       {"(12345678\n", 1234},
+      {"(\t 7 name\n", 7},
+      {std::string("(4\0 5 n\n", 8), 4},
+      {std::string("( \0 5 n\n", 8), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(rankOfLine(lineOf(c.line)), c.rank) << c.line;
 }

@@ -8,30 +8,42 @@ namespace kvscorer {
 static_assert(kTableCapacity * 2 <= 2048, "the index must stay at most half full");
 
 std::uint32_t NameIndex::hash(std::string_view key) {
-  // Eight characters at a time, each step a multiply and a shift to mix them in; the last
-  // word of a key of eight or more is its last eight characters, overlapping the one before.
+  // Eight characters at a time, each step a multiply and a shift to mix them in. The words
+  // of a key of 17 to 32 characters are read at fixed places, the last ones overlapping, so
+  // that keys of the usual widths, 28 characters of a name field or 25 of a shown name, take
+  // no loop at all.
   const char* text = key.data();
   std::size_t size = key.size();
   std::uint64_t value = 0x9E3779B97F4A7C15ull ^ size;
-  std::uint64_t word = 0;
-  if (size >= 8) {
-    for (std::size_t at = 0; at + 8 < size; at += 8) {
-      std::memcpy(&word, text + at, 8);
-      value = (value ^ word) * 0xFF51AFD7ED558CCDull;
-      value ^= value >> 32;
-    }
-    std::memcpy(&word, text + size - 8, 8);
+  auto mix = [&value](std::uint64_t word) {
+    value = (value ^ word) * 0xFF51AFD7ED558CCDull;
+    value ^= value >> 32;
+  };
+  auto wordAt = [text](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    return word;
+  };
+  std::uint64_t last = 0;
+  if (size > 16 && size <= 32) {
+    mix(wordAt(0));
+    mix(wordAt(8));
+    mix(wordAt(size > 24 ? 16 : size - 16));
+    last = wordAt(size - 8);
+  } else if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) mix(wordAt(at));
+    last = wordAt(size - 8);
   } else if (size >= 4) {
     std::uint32_t head, tail;
     std::memcpy(&head, text, 4);
     std::memcpy(&tail, text + size - 4, 4);
-    word = head | static_cast<std::uint64_t>(tail) << 32;
+    last = head | static_cast<std::uint64_t>(tail) << 32;
   } else {
     for (std::size_t at = 0; at < size; ++at) {
-      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at])) << (8 * at);
+      last |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at])) << (8 * at);
     }
   }
-  value = (value ^ word) * 0xC4CEB9FE1A85EC53ull;
+  value = (value ^ last) * 0xC4CEB9FE1A85EC53ull;
   return static_cast<std::uint32_t>(value ^ (value >> 29));
 }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvscorer {
 namespace {
@@ -11,24 +14,21 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 26;
 constexpr int kBlock = 16;
 
-// The position of the first line end or carriage return among the sixteen characters at
-// `text`, or 16 when there is none: sixteen comparisons at once, as vector instructions.
-int firstLineEndOrReturn(const char* text) {
-  using Block = unsigned char __attribute__((vector_size(kBlock)));
-  Block block;
-  std::memcpy(&block, text, kBlock);
-  auto found = (block == '\n') | (block == '\r');
-  std::uint64_t low, high;
-  std::memcpy(&low, &found, 8);
-  std::memcpy(&high, reinterpret_cast<const char*>(&found) + 8, 8);
-  // The first character in memory is the lowest byte of a word on a little-endian machine.
-  auto firstByte = [](std::uint64_t word) {
-    if constexpr (std::endian::native == std::endian::little) return __builtin_ctzll(word) / 8;
-    return __builtin_clzll(word) / 8;
-  };
-  if (low != 0) return firstByte(low);
-  if (high != 0) return 8 + firstByte(high);
-  return kBlock;
+// Bit i set where character i of the sixteen at `text` is a line end or a carriage return:
+// sixteen comparisons at once, as vector instructions where the machine has them.
+unsigned lineEndsAndReturns(const char* text) {
+#if defined(__SSE2__)
+  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                               _mm_cmpeq_epi8(block, _mm_set1_epi8(kCarriageReturn)));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+#else
+  unsigned mask = 0;
+  for (int at = 0; at < kBlock; ++at) {
+    if (text[at] == '\n' || text[at] == kCarriageReturn) mask |= 1u << at;
+  }
+  return mask;
+#endif
 }
 }  // namespace
 
@@ -85,27 +85,39 @@ int TextInput::readLine(char* buffer, int limit) {
       }
       continue;
     }
-    // Sixteen characters at a time while the chunk and the buffer have room for them: a
-    // block without a line end or a carriage return is taken whole; one with either is taken
-    // up to it, the carriage return dropped, the line end ending the line.
+    // Sixteen characters at a time while the chunk holds them: taken whole when no line end
+    // or carriage return stands among them and the limit is not reached, else up to the
+    // first of these; a carriage return is dropped, and the usual CR LF ends the line at
+    // once. A whole block is stored only where the buffer, with the terminator's place, has
+    // room for it.
     const char* at = chunk_ + position_;
     const char* chunkEnd = chunk_ + filled_;
-    while (chunkEnd - at >= kBlock && limit - taken >= kBlock) {
-      int first = firstLineEndOrReturn(at);
-      std::memcpy(buffer + taken, at, kBlock);
-      if (first == kBlock) {
-        taken += kBlock;
-        at += kBlock;
-        continue;
+    while (chunkEnd - at >= kBlock) {
+      int room = limit - taken;
+      unsigned found = lineEndsAndReturns(at);
+      int first = found != 0 ? std::countr_zero(found) : kBlock;
+      if (room >= kBlock - 1) {
+        std::memcpy(buffer + taken, at, kBlock);
+      } else {
+        std::memcpy(buffer + taken, at, static_cast<std::size_t>(std::min(first, room)));
+      }
+      if (first >= room) {
+        taken += room;
+        at += room;
+        break;
       }
       taken += first;
-      at += first + 1;
-      if (at[-1] == '\n') {
-        position_ = static_cast<int>(at - chunk_);
-        buffer[taken++] = '\n';
-        buffer[taken] = '\0';
-        return taken;
+      at += first;
+      if (first == kBlock) continue;
+      if (*at == kCarriageReturn) {
+        ++at;
+        if (at == chunkEnd || *at != '\n') continue;
       }
+      ++at;
+      position_ = static_cast<int>(at - chunk_);
+      buffer[taken++] = '\n';
+      buffer[taken] = '\0';
+      return taken;
     }
     // The rest, fewer than sixteen characters of the chunk or of the room left, one by one.
     while (at < chunkEnd && taken < limit) {

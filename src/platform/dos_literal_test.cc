@@ -57,7 +57,7 @@ TEST(FormatDos, NumbersComeOutAsPrintfWritesThem) {
     expectLikePrintf<"%04d">(value);
     expectLikePrintf<"%-04d|">(value);
     expectLikePrintf<"%14d|%-14d|%014d">(value, value, value);
-    expectLikePrintf<"(%3d)/%-3d|">(value, -value / 7);
+    expectLikePrintf<"(%3d)/%-3d|">(value, -(value / 7));
     if (::testing::Test::HasFailure()) return;
   }
 }

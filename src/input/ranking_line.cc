@@ -28,6 +28,7 @@ std::string_view columns(const LineBuffer& line, int column, int width) {
   if (end <= column) return {};
   std::size_t span = static_cast<std::size_t>(end - column);
   const char* first = line.text + column;
+  if (!line.mayHoldTerminator) return std::string_view(first, span);
   if (const void* terminator = std::memchr(first, '\0', span)) {
     span = static_cast<std::size_t>(static_cast<const char*>(terminator) - first);
   }

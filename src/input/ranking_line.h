@@ -22,6 +22,7 @@ struct LineBuffer {
   static constexpr int kSize = 80;
   char text[kSize] = {};
   int length = 0;
+  bool mayHoldTerminator = true;  // false: no terminator stands among its characters
 };
 
 enum class ScanEnd { kDone, kActionFailed, kReadError };
@@ -45,7 +46,10 @@ std::string_view secondNameOfLine(const LineBuffer& line);
 // Line read into the line buffer; a read that takes nothing leaves the buffer as it was.
 inline void readLine(TextInput& file, LineBuffer& line) {
   int taken = file.readLine(line.text, LineBuffer::kSize - 1);
-  if (taken > 0) line.length = taken;
+  if (taken > 0) {
+    line.length = taken;
+    line.mayHoldTerminator = file.lastLineMayHoldTerminator();
+  }
 }
 
 // Ranking-line scan: calls `action(line)` for every ranking line taken, in file order, and

@@ -35,7 +35,7 @@ unsigned lineEndsAndReturns(const char* text) {
 bool TextInput::open(const std::string& path) {
   close();
   handle_ = fileSystem_.openForReading(path);
-  atEnd_ = failed_ = finished_ = ctrlZInChunk_ = false;
+  atEnd_ = failed_ = finished_ = ctrlZInChunk_ = terminatorInChunk_ = false;
   position_ = filled_ = 0;
   return handle_ >= 0;
 }
@@ -63,6 +63,7 @@ bool TextInput::fill() {
     filled_ = static_cast<int>(static_cast<const char*>(ctrlZ) - chunk_);
     ctrlZInChunk_ = true;
   }
+  terminatorInChunk_ = std::memchr(chunk_, '\0', static_cast<std::size_t>(filled_)) != nullptr;
   return true;
 }
 
@@ -77,6 +78,7 @@ int TextInput::nextCharacter() {
 
 int TextInput::readLine(char* buffer, int limit) {
   int taken = 0;
+  lineMayHoldTerminator_ = false;
   while (taken < limit) {
     if (position_ == filled_) {
       if (!fill()) {
@@ -85,6 +87,7 @@ int TextInput::readLine(char* buffer, int limit) {
       }
       continue;
     }
+    lineMayHoldTerminator_ = lineMayHoldTerminator_ || terminatorInChunk_;
     // Sixteen characters at a time while the chunk holds them: taken whole when no line end
     // or carriage return stands among them and the limit is not reached, else up to the
     // first of these; a carriage return is dropped, and the usual CR LF ends the line at

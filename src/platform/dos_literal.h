@@ -204,6 +204,7 @@ inline constexpr std::array<ThreeDigits, 1000> kThreeDigits = [] {
       numbers[n].right[at] = at < 3 - length ? ' ' : digits[at];
       numbers[n].left[at] = at < length ? digits[3 - length + at] : ' ';
     }
+    numbers[n].right[3] = numbers[n].left[3] = ' ';
   }
   return numbers;
 }();
@@ -214,14 +215,23 @@ template <int Width, bool Left, bool Zero>
 inline char* number(char* out, int value) {
   if constexpr (Width >= 3 && !Zero) {
     if (static_cast<unsigned>(value) < 1000) {
+      // Four characters are copied where the room of the piece (a width, or 11) allows, the
+      // fourth a blank that the field takes or the next piece writes over.
       const ThreeDigits& digits = kThreeDigits[static_cast<unsigned>(value)];
-      std::memset(out, ' ', Width);
+      if constexpr (Width > 3) std::memset(out, ' ', Width);
       if constexpr (Left) {
-        std::memcpy(out, digits.left, 3);
+        std::memcpy(out, digits.left, 4);
       } else {
-        std::memcpy(out + Width - 3, digits.right, 3);
+        std::memcpy(out + Width - 3, digits.right, Width < 11 ? 4 : 3);
       }
       return out + Width;
+    }
+    if constexpr (Width == 4 && !Left) {
+      if (static_cast<unsigned>(value) < 10000) {
+        std::memcpy(out, kDigitPairs.data() + 2 * (value / 100), 2);
+        std::memcpy(out + 2, kDigitPairs.data() + 2 * (value % 100), 2);
+        return out + 4;
+      }
     }
   }
   bool negative = value < 0;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -26,13 +27,16 @@ std::string reference(const char* format, ...) {
   return dos;
 }
 
+// Formats into room of exactly the promised size, so that a write beyond it is caught by
+// the address sanitizer.
 template <LiteralText Literal, typename... Arguments>
 std::string formatted(Arguments... arguments) {
-  char out[512];
-  char* end = formatDos<Literal>(out, arguments...);
-  std::size_t length = static_cast<std::size_t>(end - out);
-  EXPECT_LE(length, longestDos<Literal>(arguments...)) << Literal.text;
-  return std::string(out, length);
+  std::size_t longest = longestDos<Literal>(arguments...);
+  auto room = std::make_unique<char[]>(longest);
+  char* end = formatDos<Literal>(room.get(), arguments...);
+  std::size_t length = static_cast<std::size_t>(end - room.get());
+  EXPECT_LE(length, longest) << Literal.text;
+  return std::string(room.get(), length);
 }
 
 template <LiteralText Literal, typename... Arguments>
@@ -57,6 +61,8 @@ TEST(FormatDos, NumbersComeOutAsPrintfWritesThem) {
     expectLikePrintf<"%04d">(value);
     expectLikePrintf<"%-04d|">(value);
     expectLikePrintf<"%14d|%-14d|%014d">(value, value, value);
+    expectLikePrintf<"%14d">(value);  // a field at the very end of the room
+    expectLikePrintf<"%-14d">(value);
     expectLikePrintf<"(%3d)/%-3d|">(value, -(value / 7));
     if (::testing::Test::HasFailure()) return;
   }

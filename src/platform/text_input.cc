@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -12,20 +13,23 @@ namespace kvscorer {
 namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 26;
-constexpr int kBlock = 16;
+constexpr int kBlock = 32;
 
-// Bit i set where character i of the sixteen at `text` is a line end or a carriage return:
-// sixteen comparisons at once, as vector instructions where the machine has them.
-unsigned lineEndsAndReturns(const char* text) {
+// Bit i set where character i of the 32 at `text` is a line end or a carriage return: the
+// comparisons sixteen at a time, as vector instructions where the machine has them.
+std::uint32_t lineEndsAndReturns(const char* text) {
 #if defined(__SSE2__)
-  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
-                               _mm_cmpeq_epi8(block, _mm_set1_epi8(kCarriageReturn)));
-  return static_cast<unsigned>(_mm_movemask_epi8(found));
+  auto half = [](const char* at) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                 _mm_cmpeq_epi8(block, _mm_set1_epi8(kCarriageReturn)));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(found));
+  };
+  return half(text) | half(text + 16) << 16;
 #else
-  unsigned mask = 0;
+  std::uint32_t mask = 0;
   for (int at = 0; at < kBlock; ++at) {
-    if (text[at] == '\n' || text[at] == kCarriageReturn) mask |= 1u << at;
+    if (text[at] == '\n' || text[at] == kCarriageReturn) mask |= std::uint32_t{1} << at;
   }
   return mask;
 #endif
@@ -88,7 +92,7 @@ int TextInput::readLine(char* buffer, int limit) {
       continue;
     }
     lineMayHoldTerminator_ = lineMayHoldTerminator_ || terminatorInChunk_;
-    // Sixteen characters at a time while the chunk holds them: taken whole when no line end
+    // 32 characters at a time while the chunk holds them: taken whole when no line end
     // or carriage return stands among them and the limit is not reached, else up to the
     // first of these; a carriage return is dropped, and the usual CR LF ends the line at
     // once. A whole block is stored only where the buffer, with the terminator's place, has
@@ -97,7 +101,7 @@ int TextInput::readLine(char* buffer, int limit) {
     const char* chunkEnd = chunk_ + filled_;
     while (chunkEnd - at >= kBlock) {
       int room = limit - taken;
-      unsigned found = lineEndsAndReturns(at);
+      std::uint32_t found = lineEndsAndReturns(at);
       int first = found != 0 ? std::countr_zero(found) : kBlock;
       if (room >= kBlock - 1) {
         std::memcpy(buffer + taken, at, kBlock);
@@ -122,7 +126,7 @@ int TextInput::readLine(char* buffer, int limit) {
       buffer[taken] = '\0';
       return taken;
     }
-    // The rest, fewer than sixteen characters of the chunk or of the room left, one by one.
+    // The rest, fewer than 32 characters of the chunk or of the room left, one by one.
     while (at < chunkEnd && taken < limit) {
       char c = *at++;
       if (c == kCarriageReturn) continue;

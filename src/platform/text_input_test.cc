@@ -134,8 +134,8 @@ std::vector<LineRead> referenceReads(const std::string& bytes, int limit) {
 
 TEST(TextInput, BoundedReadsOfRandomTextTakeWhatACharacterByCharacterReadTakes) {
   // Lines of every length with carriage returns anywhere, a terminator now and then, and
-  // at times a Ctrl-Z, read with limits below, at and above the sixteen characters that the
-  // reader takes at once.
+  // at times a Ctrl-Z, read with limits below, at and above the 32 characters that the reader
+  // takes at once.
   std::mt19937 random(5);
   for (int trial = 0; trial < 40; ++trial) {
     std::string bytes;
@@ -148,7 +148,7 @@ TEST(TextInput, BoundedReadsOfRandomTextTakeWhatACharacterByCharacterReadTakes) 
                            : static_cast<char>('a' + pick % 26);
     }
     if (trial % 4 == 3) bytes.insert(random() % (bytes.size() + 1), 1, '\x1A');
-    for (int limit : {1, 4, 15, 16, 17, 33, 79}) {
+    for (int limit : {1, 4, 15, 16, 17, 31, 32, 33, 79}) {
       std::vector<LineRead> expected = referenceReads(bytes, limit);
       std::vector<LineRead> reads = readLines(bytes, limit);
       ASSERT_EQ(reads.size(), expected.size()) << trial << " " << limit;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -165,13 +166,13 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+// The number of decimal digits, from the number of binary ones: the bit width times log10(2)
+// (1233 / 4096) gives it or one more than it, which one powers of ten tell.
 inline int digitCount(unsigned magnitude) {
-  if (magnitude < 10) return 1;
-  if (magnitude < 100) return 2;
-  if (magnitude < 1000) return 3;
-  int count = 4;
-  for (magnitude /= 10000; magnitude != 0; magnitude /= 10) ++count;
-  return count;
+  static constexpr unsigned kPowersOfTen[] = {0,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+  int estimate = std::bit_width(magnitude | 1u) * 1233 >> 12;
+  return estimate + 1 - (magnitude < kPowersOfTen[estimate] ? 1 : 0);
 }
 
 // Writes the digits of `magnitude` so that they end just before `end`.

@@ -20,30 +20,30 @@ int cannotWrite(RunContext& context, const std::string& path) {
 
 int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalPossibleScore,
                 int (&order)[kTableCapacity]) {
-  // Equal totals keep table order: the bulletins have always listed them that way. Each
-  // entry is one word, its total turned downwards above its index, put in order by a radix
-  // sort of the totals a byte at a time, which keeps the order of equal totals.
-  std::uint64_t words[2][kTableCapacity];
-  std::uint64_t* entries = words[0];
-  std::uint64_t* sorted = words[1];
   int listed = 0;
   for (int index = 0; index < entryCount; ++index) {
     std::int32_t total = table.records[index].totalPoints;
-    if (total >= 1 && total <= totalPossibleScore) {
-      std::uint64_t downwards = static_cast<std::uint32_t>(INT32_MAX - total);
-      entries[listed++] = downwards << 32 | static_cast<std::uint32_t>(index);
-    }
+    if (total >= 1 && total <= totalPossibleScore) order[listed++] = index;
   }
-  for (int shift = 32; shift < 64 && listed > 1; shift += 8) {
+  // Equal totals keep table order: the bulletins have always listed them that way. A radix
+  // sort of the totals, turned downwards, a byte at a time from the lowest keeps that order.
+  auto downwards = [&table](int index) {
+    return static_cast<std::uint32_t>(INT32_MAX - table.records[index].totalPoints);
+  };
+  int spare[kTableCapacity];
+  int* entries = order;
+  int* sorted = spare;
+  for (int shift = 0; shift < 32 && listed > 1; shift += 8) {
     int start[257] = {};
-    for (int row = 0; row < listed; ++row) ++start[(entries[row] >> shift & 0xFF) + 1];
-    if (start[(entries[0] >> shift & 0xFF) + 1] == listed) continue;  // one byte value for all
+    for (int row = 0; row < listed; ++row) ++start[(downwards(entries[row]) >> shift & 0xFF) + 1];
+    if (start[(downwards(entries[0]) >> shift & 0xFF) + 1] == listed) continue;  // one byte value
     for (int byte = 0; byte < 256; ++byte) start[byte + 1] += start[byte];
-    for (int row = 0; row < listed; ++row)
-      sorted[start[entries[row] >> shift & 0xFF]++] = entries[row];
+    for (int row = 0; row < listed; ++row) {
+      sorted[start[downwards(entries[row]) >> shift & 0xFF]++] = entries[row];
+    }
     std::swap(entries, sorted);
   }
-  for (int row = 0; row < listed; ++row) order[row] = static_cast<int>(entries[row] & 0xFFFFFFFFu);
+  if (entries != order) std::copy(entries, entries + listed, order);
   return listed;
 }
 

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "platform/dos_literal.h"
 #include "platform/file_system.h"

@@ -105,6 +105,8 @@ int TextInput::readLine(char* buffer, int limit) {
       int first = found != 0 ? std::countr_zero(found) : kBlock;
       if (room >= kBlock - 1) {
         std::memcpy(buffer + taken, at, kBlock);
+      } else if (room >= kBlock / 2 - 1 && first <= kBlock / 2) {
+        std::memcpy(buffer + taken, at, kBlock / 2);  // the end of a long line
       } else {
         std::memcpy(buffer + taken, at, static_cast<std::size_t>(std::min(first, room)));
       }

@@ -8,29 +8,32 @@ namespace kvscorer {
 static_assert(kTableCapacity * 2 <= 2048, "the index must stay at most half full");
 
 std::uint32_t NameIndex::hash(std::string_view key) {
-  // Eight characters at a time, each step a multiply and a shift to mix them in. The words
-  // of a key of 17 to 32 characters are read at fixed places, the last ones overlapping, so
-  // that keys of the usual widths, 28 characters of a name field or 25 of a shown name, take
-  // no loop at all.
+  // Eight characters at a time, each step a multiply and a shift to mix them in. A key of 17
+  // to 32 characters, as the usual widths are (28 characters of a name field, 25 of a shown
+  // name), is four words read at fixed places, the last ones overlapping, each multiplied
+  // apart and the four folded together: no loop and no chain of steps.
   const char* text = key.data();
   std::size_t size = key.size();
-  std::uint64_t value = 0x9E3779B97F4A7C15ull ^ size;
-  auto mix = [&value](std::uint64_t word) {
-    value = (value ^ word) * 0xFF51AFD7ED558CCDull;
-    value ^= value >> 32;
-  };
   auto wordAt = [text](std::size_t at) {
     std::uint64_t word;
     std::memcpy(&word, text + at, 8);
     return word;
   };
-  std::uint64_t last = 0;
   if (size > 16 && size <= 32) {
-    mix(wordAt(0));
-    mix(wordAt(8));
-    mix(wordAt(size > 24 ? 16 : size - 16));
-    last = wordAt(size - 8);
-  } else if (size >= 8) {
+    std::uint64_t folded = (wordAt(0) * 0x9E3779B97F4A7C15ull) ^
+                           (wordAt(8) * 0xFF51AFD7ED558CCDull) ^
+                           (wordAt(size > 24 ? 16 : size - 16) * 0xC4CEB9FE1A85EC53ull) ^
+                           (wordAt(size - 8) * 0xD6E8FEB86659FD93ull) ^ size;
+    folded ^= folded >> 29;
+    return static_cast<std::uint32_t>((folded * 0x94D049BB133111EBull) >> 32);
+  }
+  std::uint64_t value = 0x9E3779B97F4A7C15ull ^ size;
+  auto mix = [&value](std::uint64_t word) {
+    value = (value ^ word) * 0xFF51AFD7ED558CCDull;
+    value ^= value >> 32;
+  };
+  std::uint64_t last = 0;
+  if (size >= 8) {
     for (std::size_t at = 0; at + 8 < size; at += 8) mix(wordAt(at));
     last = wordAt(size - 8);
   } else if (size >= 4) {

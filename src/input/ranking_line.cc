@@ -55,6 +55,20 @@ std::int32_t leadingNumber(std::string_view text) {
 std::int16_t rankOfLine(const LineBuffer& line) {
   // The rank field may hold the line end of a short line, or a terminator: the number ends
   // at either, as at any other character that is not part of it.
+  // A row of a ranking bulletin holds "(%3d)": three columns, blank-filled on the left.
+  if (line.length >= kRankColumn + kRankWidth && line.text[kRankColumn + 3] == ')') {
+    auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    char hundreds = line.text[kRankColumn];
+    char tens = line.text[kRankColumn + 1];
+    char ones = line.text[kRankColumn + 2];
+    if (digit(ones) && digit(tens) && digit(hundreds)) {
+      return static_cast<std::int16_t>(100 * (hundreds - '0') + 10 * (tens - '0') + (ones - '0'));
+    }
+    if (digit(ones) && digit(tens) && hundreds == ' ') {
+      return static_cast<std::int16_t>(10 * (tens - '0') + (ones - '0'));
+    }
+    if (digit(ones) && tens == ' ' && hundreds == ' ') return static_cast<std::int16_t>(ones - '0');
+  }
   int end = std::min(line.length, kRankColumn + kRankWidth);
   if (end <= kRankColumn) return 0;
   const char* at = line.text + kRankColumn;

@@ -97,6 +97,13 @@ TEST(RankOfLine, ConvertsTheFourColumnsOfTheRankField) {
       {"(\t 7 name\n", 7},
       {std::string("(4\0 5 n\n", 8), 4},
       {std::string("( \0 5 n\n", 8), 0},
+      {"(  7) name\n", 7},
+      {"(999) name\n", 999},
+      {"(1 2) name\n", 1},
+      {"( 1 ) name\n", 1},
+      {"(-12) name\n", -12},
+      {"( +3) name\n", 3},
+      {"(  7)", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(rankOfLine(lineOf(c.line)), c.rank) << c.line;
 }

@@ -1,4 +1,5 @@
-// Writes a full-scale league for the benchmark script:
+// Writes a full-scale league for the benchmark script; its configuration names DIRECTORY as
+// it is given as the data directory, so that a run from anywhere scores it:
 //   kvscorer_make_league DIRECTORY [ENTRIES] [WEIGHT] [A|B]
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,6 @@ int main(int argc, char** argv) {
     shape.firstCategoryWeight = shape.scoreWeight = shape.networthWeight = std::atoi(argv[3]);
   }
   if (argc > 4) shape.gameA = std::string(argv[4]) != "B";
-  kvscorer::testing::writeLeague(argv[1], shape, ".");
+  kvscorer::testing::writeLeague(argv[1], shape, "");
   return 0;
 }

@@ -175,9 +175,17 @@ inline int digitCount(unsigned magnitude) {
   return estimate + 1 - (magnitude < kPowersOfTen[estimate] ? 1 : 0);
 }
 
-// Writes the digits of `magnitude` so that they end just before `end`.
+// Writes the digits of `magnitude` so that they end just before `end`: four at a time, as
+// two pairs, while more than four are left, then by pairs.
 inline void putDigits(char* end, unsigned magnitude) {
-  while (magnitude >= 100) {
+  while (magnitude >= 10000) {
+    unsigned four = magnitude % 10000;
+    magnitude /= 10000;
+    end -= 4;
+    std::memcpy(end, kDigitPairs.data() + 2 * (four / 100), 2);
+    std::memcpy(end + 2, kDigitPairs.data() + 2 * (four % 100), 2);
+  }
+  if (magnitude >= 100) {
     end -= 2;
     std::memcpy(end, kDigitPairs.data() + 2 * (magnitude % 100), 2);
     magnitude /= 100;

@@ -20,16 +20,17 @@ int cannotWrite(RunContext& context, const std::string& path) {
 
 int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalPossibleScore,
                 int (&order)[kTableCapacity]) {
+  // Equal totals keep table order: the bulletins have always listed them that way. A radix
+  // sort of the totals, turned downwards, a byte at a time from the lowest keeps that order.
+  // The totals are gathered once, by entry, out of the much larger records.
+  std::uint32_t downwardTotals[kTableCapacity];
   int listed = 0;
   for (int index = 0; index < entryCount; ++index) {
     std::int32_t total = table.records[index].totalPoints;
+    downwardTotals[index] = static_cast<std::uint32_t>(INT32_MAX - total);
     if (total >= 1 && total <= totalPossibleScore) order[listed++] = index;
   }
-  // Equal totals keep table order: the bulletins have always listed them that way. A radix
-  // sort of the totals, turned downwards, a byte at a time from the lowest keeps that order.
-  auto downwards = [&table](int index) {
-    return static_cast<std::uint32_t>(INT32_MAX - table.records[index].totalPoints);
-  };
+  auto downwards = [&downwardTotals](int index) { return downwardTotals[index]; };
   int spare[kTableCapacity];
   int* entries = order;
   int* sorted = spare;

@@ -27,8 +27,10 @@ int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalP
   int listed = 0;
   for (int index = 0; index < entryCount; ++index) {
     std::int32_t total = table.records[index].totalPoints;
-    downwardTotals[index] = static_cast<std::uint32_t>(INT32_MAX - total);
-    if (total >= 1 && total <= totalPossibleScore) order[listed++] = index;
+    if (total >= 1 && total <= totalPossibleScore) {
+      downwardTotals[index] = static_cast<std::uint32_t>(INT32_MAX - total);
+      order[listed++] = index;
+    }
   }
   auto downwards = [&downwardTotals](int index) { return downwardTotals[index]; };
   int spare[kTableCapacity];

@@ -53,9 +53,8 @@ std::int32_t leadingNumber(std::string_view text) {
 }
 
 std::int16_t rankOfLine(const LineBuffer& line) {
-  // The rank field may hold the line end of a short line, or a terminator: the number ends
-  // at either, as at any other character that is not part of it.
-  // A row of a ranking bulletin holds "(%3d)": three columns, blank-filled on the left.
+  // A row of a ranking bulletin holds "(%3d)": three columns, blank-filled on the left, read
+  // here at once; any other field the general way.
   if (line.length >= kRankColumn + kRankWidth && line.text[kRankColumn + 3] == ')') {
     auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
     char hundreds = line.text[kRankColumn];
@@ -69,21 +68,12 @@ std::int16_t rankOfLine(const LineBuffer& line) {
     }
     if (digit(ones) && tens == ' ' && hundreds == ' ') return static_cast<std::int16_t>(ones - '0');
   }
+  // The rank field may hold the line end of a short line, or a terminator: the number ends
+  // at either, as at any other character that is not part of it.
   int end = std::min(line.length, kRankColumn + kRankWidth);
   if (end <= kRankColumn) return 0;
-  const char* at = line.text + kRankColumn;
-  const char* stop = line.text + end;
-  // Blanks and digits, as nearly every rank stands, are read here; anything else the
-  // general way.
-  while (at < stop && *at == ' ') ++at;
-  if (at == stop || static_cast<unsigned char>(*at - '0') >= 10) {
-    return static_cast<std::int16_t>(leadingNumber(
-        std::string_view(line.text + kRankColumn, static_cast<std::size_t>(end - kRankColumn))));
-  }
-  int value = 0;
-  for (; at < stop && static_cast<unsigned char>(*at - '0') < 10; ++at)
-    value = value * 10 + (*at - '0');
-  return static_cast<std::int16_t>(value);
+  return static_cast<std::int16_t>(leadingNumber(
+      std::string_view(line.text + kRankColumn, static_cast<std::size_t>(end - kRankColumn))));
 }
 
 std::string_view nameOfLine(const LineBuffer& line) {

@@ -21,7 +21,7 @@
 
 namespace kvscorer {
 
-// A literal as a template argument: `format<"(%3d) %.*s">`.
+// A literal as a template argument: `formatDos<"(%3d) %.*s">`.
 template <std::size_t N>
 struct LiteralText {
   char text[N] = {};

@@ -32,17 +32,18 @@ int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalP
       order[listed++] = index;
     }
   }
-  auto downwards = [&downwardTotals](int index) { return downwardTotals[index]; };
   int spare[kTableCapacity];
   int* entries = order;
   int* sorted = spare;
   for (int shift = 0; shift < 32 && listed > 1; shift += 8) {
     int start[257] = {};
-    for (int row = 0; row < listed; ++row) ++start[(downwards(entries[row]) >> shift & 0xFF) + 1];
-    if (start[(downwards(entries[0]) >> shift & 0xFF) + 1] == listed) continue;  // one byte value
+    for (int row = 0; row < listed; ++row)
+      ++start[(downwardTotals[entries[row]] >> shift & 0xFF) + 1];
+    if (start[(downwardTotals[entries[0]] >> shift & 0xFF) + 1] == listed)
+      continue;  // one byte value
     for (int byte = 0; byte < 256; ++byte) start[byte + 1] += start[byte];
     for (int row = 0; row < listed; ++row) {
-      sorted[start[downwards(entries[row]) >> shift & 0xFF]++] = entries[row];
+      sorted[start[downwardTotals[entries[row]] >> shift & 0xFF]++] = entries[row];
     }
     std::swap(entries, sorted);
   }

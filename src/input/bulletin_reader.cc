@@ -4,7 +4,7 @@ namespace kvscorer {
 
 bool openGameBulletin(RunContext& context, const std::string& path, TextInput& file) {
   context.console.out("     * Reading %s\n", path.c_str());
-  if (file.open(path)) return true;
+  if (!file.open(path).failed()) return true;
   context.console.err("Cannot open bulletin file (%s).\n", path.c_str());
   return false;
 }

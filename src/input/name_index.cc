@@ -60,6 +60,7 @@ void NameIndex::build(const StandingsTable& table, int count, NameField Standing
   field_ = field;
   keyLength_ = keyLength;
   std::fill(std::begin(slots_), std::end(slots_), Slot{-1, 0});
+  shared_.reset();
   for (int record = 0; record < count; ++record) add(record);
 }
 
@@ -74,6 +75,8 @@ void NameIndex::add(int record) {
     }
     if (slots_[slot].tag == static_cast<std::uint16_t>(keyHash >> 16) &&
         keyOf(slots_[slot].record) == key) {
+      const NameField& first = table_->records[slots_[slot].record].*field_;
+      if (first.view() != (table_->records[record].*field_).view()) shared_.set(slot);
       return;
     }
   }
@@ -87,7 +90,7 @@ int NameIndex::find(std::string_view name) const {
     if (slots_[slot].record < 0) return -1;
     if (slots_[slot].tag == static_cast<std::uint16_t>(keyHash >> 16) &&
         keyOf(slots_[slot].record) == key) {
-      return slots_[slot].record;
+      return shared_.test(slot) ? -1 : slots_[slot].record;
     }
   }
 }

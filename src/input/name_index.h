@@ -7,6 +7,7 @@
 // one of its name.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,7 +24,8 @@ class NameIndex {
   // Adds a record appended to the pass; an earlier record of the same name stays first.
   void add(int record);
   // The first record whose name, cut to the key length, equals `name` cut likewise; -1 when
-  // there is none.
+  // there is none, or when records of different names share that key: which of them a
+  // cut name stands for cannot be told.
   int find(std::string_view name) const;
 
  private:
@@ -41,6 +43,7 @@ class NameIndex {
     std::uint16_t tag;
   };
   Slot slots_[kSlots];
+  std::bitset<kSlots> shared_;  // the key of the slot stands for records of different names
 };
 
 }  // namespace kvscorer

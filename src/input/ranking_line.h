@@ -43,31 +43,34 @@ std::string_view nameOfLine(const LineBuffer& line);
 // Second name of a line: from column 51, at most 28 characters, up to the line end.
 std::string_view secondNameOfLine(const LineBuffer& line);
 
-// Line read into the line buffer; a read that takes nothing leaves the buffer as it was.
-inline void readLine(TextInput& file, LineBuffer& line) {
+// Line read into the line buffer: true when it took a line, which may be the last line of
+// the file without a line end; false at the end of the file or on a read error, with the
+// buffer left as it was.
+inline bool readLine(TextInput& file, LineBuffer& line) {
   int taken = file.readLine(line.text, LineBuffer::kSize - 1);
-  if (taken > 0) {
-    line.length = taken;
-    line.mayHoldTerminator = file.lastLineMayHoldTerminator();
-  }
+  if (taken == 0 || file.failed()) return false;
+  line.length = taken;
+  line.mayHoldTerminator = file.lastLineMayHoldTerminator();
+  return true;
 }
 
 // Ranking-line scan: calls `action(line)` for every ranking line taken, in file order, and
-// closes the file. A line is taken only when reading it did not meet the end of the file, so
-// an unterminated last line is never taken. An action that returns false ends the scan at
-// once.
+// closes the file. The last line of a file counts even without a line end, so that a
+// bulletin edited by hand, or cut short by a Ctrl-Z, keeps its last entry. An action that
+// returns false ends the scan at once.
 template <typename Action>
 ScanEnd rankingLineScan(TextInput& file, Action&& action) {
   LineBuffer line;
+  bool taken;
   do {
-    readLine(file, line);
-  } while (!file.atEnd() && !isRankingLine(line));
-  while (!file.atEnd() && isRankingLine(line)) {
+    taken = readLine(file, line);
+  } while (taken && !isRankingLine(line));
+  while (taken && isRankingLine(line)) {
     if (!action(static_cast<const LineBuffer&>(line))) {
       file.close();
       return ScanEnd::kActionFailed;
     }
-    readLine(file, line);
+    taken = readLine(file, line);
   }
   bool failed = file.failed();
   file.close();

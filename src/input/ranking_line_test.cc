@@ -14,7 +14,7 @@ std::vector<std::string> scan(const std::string& bytes) {
   testing::ScratchDirectory directory;
   testing::writeFile(directory.file("B.TXT"), bytes);
   TextInput file(realFileSystem());
-  EXPECT_TRUE(file.open(directory.file("B.TXT")));
+  EXPECT_FALSE(file.open(directory.file("B.TXT")).failed());
   std::vector<std::string> taken;
   ScanEnd end = rankingLineScan(file, [&](const LineBuffer& line) {
     taken.emplace_back(line.text, static_cast<std::size_t>(line.length));
@@ -51,9 +51,13 @@ TEST(RankingLineScan, TakesTheFirstBlockOfRankingLines) {
       {"leading lines skipped", "Title\r\n\r\n(  1) A\r\n(  2) B\r\n", {"(  1) A\n", "(  2) B\n"}},
       {"a gap ends the block", "(  1) A\r\n\r\n(  2) B\r\n", {"(  1) A\n"}},
       {"a border ends the block", "(  1) A\r\n----\r\n(  2) B\r\n", {"(  1) A\n"}},
-      {"unterminated last line not taken", "(  1) A\r\n(  2) B", {"(  1) A\n"}},
-      {"only line unterminated", "(  1) A", {}},
-      {"Ctrl-Z right after a line", "(  1) A\r\n(  2) B\x1A\r\n", {"(  1) A\n"}},
+      // A hand-edited bulletin, or one cut short by a Ctrl-Z, keeps its last entry.
+      {"unterminated last line taken", "(  1) A\r\n(  2) B", {"(  1) A\n", "(  2) B"}},
+      {"only line unterminated", "(  1) A", {"(  1) A"}},
+      {"Ctrl-Z right after a line", "(  1) A\r\n(  2) B\x1A\r\n", {"(  1) A\n", "(  2) B"}},
+      {"79 characters at the very end",
+       "(  1) A\r\n" + std::string(79, '('),
+       {"(  1) A\n", std::string(79, '(')}},
       {"Ctrl-Z after a line end", "(  1) A\r\n\x1A(  2) B\r\n", {"(  1) A\n"}},
       {"78 characters read whole", line78 + "\r\n(  2) B\r\n", {line78 + "\n", "(  2) B\n"}},
       {"79 characters end the block", line79 + "\r\n(  2) B\r\n", {line79}},
@@ -68,7 +72,7 @@ TEST(RankingLineScan, FailingActionEndsTheScanAtOnce) {
   testing::ScratchDirectory directory;
   testing::writeFile(directory.file("B.TXT"), "(  1) A\r\n(  2) B\r\n(  3) C\r\n");
   TextInput file(realFileSystem());
-  ASSERT_TRUE(file.open(directory.file("B.TXT")));
+  ASSERT_FALSE(file.open(directory.file("B.TXT")).failed());
   int calls = 0;
   EXPECT_EQ(rankingLineScan(file, [&](const LineBuffer&) { return ++calls < 2; }),
             ScanEnd::kActionFailed);

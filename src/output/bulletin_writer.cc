@@ -109,19 +109,15 @@ int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int 
   if (!bulletin.ansi().finish()) return cannotWrite(context, ansiPath);
   if (!bulletin.plain().finish()) return cannotWrite(context, plainPath);
   // The ANSI form goes into place first and the plain form, the state that the next run
-  // reads, last; should the plain form fail, the previous ANSI form is put back. Another
-  // run over the same directory waits, so the two forms always come from one run.
-  DirectoryLock lock(context.fileSystem, ansiPath);
-  if (!bulletin.ansi().holdOriginal()) return cannotWrite(context, ansiPath);
-  if (!bulletin.ansi().commit()) {
-    bulletin.ansi().releaseOriginal();
-    return cannotWrite(context, ansiPath);
+  // reads, last; should the plain form fail, the previous ANSI form is put back.
+  switch (commitPair(context.fileSystem, bulletin.ansi(), bulletin.plain())) {
+    case PairOutcome::kInPlace:
+      break;
+    case PairOutcome::kFirstFailed:
+      return cannotWrite(context, ansiPath);
+    case PairOutcome::kSecondFailed:
+      return cannotWrite(context, plainPath);
   }
-  if (!bulletin.plain().commit()) {
-    if (bulletin.ansi().restoreOriginal()) bulletin.ansi().releaseOriginal();
-    return cannotWrite(context, plainPath);
-  }
-  bulletin.ansi().releaseOriginal();
   return 0;
 }
 

@@ -180,7 +180,7 @@ TEST(BulletinWriterFaults, AnyFailedFileCallKeepsThePreviousBulletin) {
       {FileCall::kWrite, "Cannot write DATA/KVSCORES.%s.\n"},
       {FileCall::kSync, "Cannot write DATA/KVSCORES.%s.\n"},
       {FileCall::kClose, "Cannot write DATA/KVSCORES.%s.\n"},
-      {FileCall::kLink, "Cannot write DATA/KVSCORES.%s.\n"},
+      {FileCall::kCopy, "Cannot write DATA/KVSCORES.%s.\n"},
       {FileCall::kRename, "Cannot write DATA/KVSCORES.%s.\n"},
   };
   for (const auto& kind : kinds) {
@@ -197,8 +197,8 @@ TEST(BulletinWriterFaults, AnyFailedFileCallKeepsThePreviousBulletin) {
       SCOPED_TRACE(testing::describe(kind.call, failAt));
       EXPECT_EQ(result, 1);
       // Of the two forms, the first call of each kind is the ANSI form's, except for the
-      // link, which only the ANSI form makes.
-      const char* form = failAt == 1 || kind.call == FileCall::kLink ? "ANS" : "TXT";
+      // copy of the previous form, which only the ANSI form makes.
+      const char* form = failAt == 1 || kind.call == FileCall::kCopy ? "ANS" : "TXT";
       char message[128];
       std::snprintf(message, sizeof message, kind.message, form);
       EXPECT_EQ(run.err(), message);

@@ -11,4 +11,16 @@ std::string filePath(const std::string& dataDirectory, const char* fileName) {
   return path;
 }
 
+std::string directoryOf(const std::string& path) {
+  std::size_t separator = path.rfind(kDirectorySeparator);
+  if (separator == std::string::npos) return ".";
+  if (separator == 0) return std::string(1, kDirectorySeparator);
+  return path.substr(0, separator);
+}
+
+std::string nameOf(const std::string& path) {
+  std::size_t separator = path.rfind(kDirectorySeparator);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 }  // namespace kvscorer

@@ -2,50 +2,115 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "platform/leftovers.h"
+
 namespace kvscorer {
 namespace {
+
 constexpr int kNameAttempts = 100;
-}  // namespace
 
-namespace {
-std::string directoryOf(const std::string& path) {
-  std::size_t separator = path.rfind(kDirectorySeparator);
-  if (separator == std::string::npos) return ".";
-  if (separator == 0) return std::string(1, kDirectorySeparator);
-  return path.substr(0, separator);
-}
-}  // namespace
+// Holds the lock of a directory while it lives. Without a lock (a directory that cannot be
+// locked, as on some network shares), the files are still replaced one by one, each whole.
+class DirectoryLock {
+ public:
+  DirectoryLock(FileSystem& fileSystem, const std::string& directory) : fileSystem_(fileSystem) {
+    fileSystem_.lockDirectory(directory, &handle_);
+  }
+  ~DirectoryLock() { fileSystem_.unlockDirectory(handle_); }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
 
-DirectoryLock::DirectoryLock(FileSystem& fileSystem, const std::string& path)
-    : fileSystem_(fileSystem), handle_(fileSystem.lockDirectory(directoryOf(path))) {}
+ private:
+  FileSystem& fileSystem_;
+  int handle_ = -1;
+};
+
+class InterruptionsHeld {
+ public:
+  explicit InterruptionsHeld(FileSystem& fileSystem) : fileSystem_(fileSystem) {
+    fileSystem_.holdInterruptions();
+  }
+  ~InterruptionsHeld() { fileSystem_.releaseInterruptions(); }
+  InterruptionsHeld(const InterruptionsHeld&) = delete;
+  InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+
+ private:
+  FileSystem& fileSystem_;
+};
+
+// A copy of a file's previous contents, made before the file is replaced, so that putting
+// them back is a single rename that cannot fail half-way. The copy is removed when it is no
+// longer needed, and kept only where putting it back failed.
+class PreviousCopy {
+ public:
+  explicit PreviousCopy(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+  ~PreviousCopy() {
+    if (!copy_.empty()) fileSystem_.remove(copy_);
+  }
+  PreviousCopy(const PreviousCopy&) = delete;
+  PreviousCopy& operator=(const PreviousCopy&) = delete;
+
+  FileError take(const std::string& file) {
+    file_ = file;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      std::string name = temporaryNameFor(fileSystem_, file, "old", attempt);
+      FileError error = fileSystem_.copy(file, name);
+      if (!error.failed()) {
+        copy_ = name;
+        return {};
+      }
+      if (error.missing()) return {};  // nothing to keep: the file is new
+      if (!error.nameTaken()) return error;
+    }
+    return FileError::system(EEXIST);
+  }
+
+  // Puts the previous contents back, or removes the file where there was none before.
+  FileError putBack() {
+    if (copy_.empty()) return fileSystem_.remove(file_);
+    // The copy was never synced: a run that needs no restore should not pay for it.
+    int handle;
+    if (!fileSystem_.openForReading(copy_, &handle).failed()) {
+      fileSystem_.sync(handle);
+      fileSystem_.close(handle);
+    }
+    FileError error = fileSystem_.rename(copy_, file_);
+    copy_.clear();  // put back, or kept for the sysop where that failed
+    return error;
+  }
+
+ private:
+  FileSystem& fileSystem_;
+  std::string file_;
+  std::string copy_;
+};
+
+}  // namespace
 
 bool ReplacementFile::create(const std::string& target) {
   discard();
-  if (!fileSystem_.mayReplace(target)) return false;
-  target_ = target;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string name = freeName("tmp", attempt);
-    handle_ = fileSystem_.createExclusive(name);
-    if (handle_ >= 0) {
+  error_ = {};
+  used_ = 0;
+  FileError error = fileSystem_.resolveTarget(target, &file_);
+  Ownership previous;
+  if (!error.failed()) error = fileSystem_.checkReplaceable(file_, &previous);
+  for (int attempt = 0; !error.failed() && attempt < kNameAttempts; ++attempt) {
+    std::string name = temporaryNameFor(fileSystem_, file_, "tmp", attempt);
+    error = fileSystem_.createExclusive(name, &handle_);
+    if (!error.failed()) {
       temporary_ = name;
-      failed_ = false;
-      used_ = 0;
+      // Best effort: a file system that keeps no owners (FAT) refuses, and the run goes on.
+      if (previous.known) fileSystem_.keepOwnership(handle_, previous);
       return true;
     }
-    if (errno != EEXIST) return false;
+    if (!error.nameTaken()) break;
   }
+  handle_ = -1;
+  fail(error);
   return false;
-}
-
-// The process id keeps concurrent runs over one data directory apart; the attempt number
-// steps over names left behind by a run that was killed.
-std::string ReplacementFile::freeName(const char* suffix, int attempt) const {
-  return target_ + "." + std::to_string(fileSystem_.processId()) + "." + std::to_string(attempt) +
-         "." + suffix;
 }
 
 char* ReplacementFile::reserveMore(std::size_t length) {
@@ -59,7 +124,7 @@ char* ReplacementFile::reserveMore(std::size_t length) {
 
 void ReplacementFile::releaseScratch(char* end) {
   std::string_view text(scratch_.data(), static_cast<std::size_t>(end - scratch_.data()));
-  while (!text.empty() && !failed_ && (used_ < sizeof buffer_ || flush())) {
+  while (!text.empty() && !error_.failed() && (used_ < sizeof buffer_ || flush())) {
     std::size_t run = std::min(text.size(), sizeof buffer_ - used_);
     std::memcpy(buffer_ + used_, text.data(), run);
     used_ += run;
@@ -70,64 +135,25 @@ void ReplacementFile::releaseScratch(char* end) {
 }
 
 bool ReplacementFile::flush() {
-  std::size_t done = 0;
-  while (done < used_) {
-    long count = fileSystem_.write(handle_, buffer_ + done, used_ - done);
-    if (count <= 0) {
-      failed_ = true;
-      return false;
-    }
-    done += static_cast<std::size_t>(count);
-  }
+  if (used_ > 0) fail(fileSystem_.write(handle_, buffer_, used_));
   used_ = 0;
-  return true;
+  return !error_.failed();
 }
 
 bool ReplacementFile::finish() {
   if (handle_ < 0) return false;
-  bool good = !failed_ && flush() && fileSystem_.sync(handle_) == 0;
-  good = fileSystem_.close(handle_) == 0 && good;
+  if (flush()) fail(fileSystem_.sync(handle_));
+  fail(fileSystem_.close(handle_));
   handle_ = -1;
-  failed_ = !good;
-  return good;
+  return !error_.failed();
 }
 
 bool ReplacementFile::commit() {
-  if (temporary_.empty() || handle_ >= 0 || failed_) return false;
-  if (fileSystem_.rename(temporary_, target_) != 0) return false;
+  if (temporary_.empty() || handle_ >= 0 || error_.failed()) return false;
+  fail(fileSystem_.rename(temporary_, file_));
+  if (error_.failed()) return false;
   temporary_.clear();
   return true;
-}
-
-bool ReplacementFile::holdOriginal() {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string name = freeName("old", attempt);
-    if (fileSystem_.link(target_, name) == 0) {
-      original_ = name;
-      hadOriginal_ = true;
-      return true;
-    }
-    if (errno == ENOENT) {
-      hadOriginal_ = false;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
-}
-
-bool ReplacementFile::restoreOriginal() {
-  if (!hadOriginal_) return fileSystem_.remove(target_) == 0;
-  if (fileSystem_.rename(original_, target_) != 0) return false;
-  original_.clear();
-  hadOriginal_ = false;
-  return true;
-}
-
-void ReplacementFile::releaseOriginal() {
-  if (!original_.empty()) fileSystem_.remove(original_);
-  original_.clear();
-  hadOriginal_ = false;
 }
 
 void ReplacementFile::discard() {
@@ -135,6 +161,23 @@ void ReplacementFile::discard() {
   handle_ = -1;
   if (!temporary_.empty()) fileSystem_.remove(temporary_);
   temporary_.clear();
+}
+
+PairOutcome commitPair(FileSystem& fileSystem, ReplacementFile& first, ReplacementFile& second) {
+  DirectoryLock lock(fileSystem, directoryOf(first.file()));
+  removeLeftovers(fileSystem, {first.file(), second.file()});
+  PreviousCopy previous(fileSystem);
+  if (FileError error = previous.take(first.file()); error.failed()) {
+    first.fail(error);
+    return PairOutcome::kFirstFailed;
+  }
+  InterruptionsHeld held(fileSystem);
+  if (!first.commit()) return PairOutcome::kFirstFailed;
+  if (!second.commit()) {
+    previous.putBack();
+    return PairOutcome::kSecondFailed;
+  }
+  return PairOutcome::kInPlace;
 }
 
 }  // namespace kvscorer

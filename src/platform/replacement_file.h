@@ -1,9 +1,12 @@
 // A file that replaces another one whole, or not at all.
 //
-// Everything is written to a temporary file created exclusively beside the target, in DOS
-// text ("\n" becomes CR LF, a lone "\r" stays a bare CR). Only commit() puts it in the
-// target's place, by one rename; until then, and after any failure, the target stays byte
-// for byte as it was and the temporary file is removed.
+// Everything is written to a temporary file created exclusively beside the file that it
+// replaces, in DOS text ("\n" becomes CR LF, a lone "\r" stays a bare CR). Where the target is
+// a symbolic link that may be followed, the replacement acts on the file that the link
+// points to, so that the link stays a link. The new file keeps the permission bits, owner
+// and group of the file that it replaces, as far as the process may set them. Only commit()
+// puts it in place, by one rename; until then, and after any failure, the target stays byte
+// for byte as it was, and the temporary file is removed.
 #pragma once
 
 #include <cstddef>
@@ -14,20 +17,8 @@
 
 namespace kvscorer {
 
-// Holds the lock of the directory of `path` while it lives, so that runs over one data
-// directory put their files into place one run at a time. Without a lock (a directory that
-// cannot be locked), the files are still replaced one by one, each whole.
-class DirectoryLock {
- public:
-  DirectoryLock(FileSystem& fileSystem, const std::string& path);
-  ~DirectoryLock() { fileSystem_.unlockDirectory(handle_); }
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-
- private:
-  FileSystem& fileSystem_;
-  int handle_;
-};
+// Which of two replacements put into place as a pair failed.
+enum class PairOutcome { kInPlace, kFirstFailed, kSecondFailed };
 
 class ReplacementFile {
  public:
@@ -36,8 +27,9 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Starts the replacement of `target`. False when the target may not be replaced (it is
-  // read-only or not a file) or no temporary file can be created beside it.
+  // Starts the replacement of `target`. False, with error(), when the target may not be
+  // replaced (read-only, a directory, a device, a link that may not be followed) or no
+  // temporary file can be created beside it.
   bool create(const std::string& target);
 
   // Formatted write of a literal of the program, in DOS text. A failure is remembered and
@@ -48,18 +40,15 @@ class ReplacementFile {
   // Writes out what is buffered, makes it durable and closes the temporary file. False when
   // any write, the sync or the close failed.
   bool finish();
-  // Renames the finished temporary file over the target. False when the rename failed.
+  // Renames the finished temporary file over the file it replaces. False when it failed.
   bool commit();
   // Closes and removes the temporary file, if any; the target is left alone.
   void discard();
 
-  // For replacing two files as a pair: before commit(), holdOriginal() keeps the target's
-  // present contents under a second name; after a commit() whose partner then failed,
-  // restoreOriginal() puts them back (or removes the target if it did not exist before).
-  // releaseOriginal() drops the kept contents. The target is never missing in between.
-  bool holdOriginal();
-  bool restoreOriginal();
-  void releaseOriginal();
+  // The first failure of this replacement.
+  const FileError& error() const { return error_; }
+  // The file that is replaced: the target, or the file that its link points to.
+  const std::string& file() const { return file_; }
 
  private:
   bool flush();
@@ -79,24 +68,35 @@ class ReplacementFile {
     }
   }
   void releaseScratch(char* end);
-  std::string freeName(const char* suffix, int attempt) const;
+  void fail(const FileError& error) {
+    if (!error_.failed()) error_ = error;
+  }
 
   FileSystem& fileSystem_;
+  std::string file_;
   std::string temporary_;
-  std::string target_;
-  std::string original_;  // the kept contents of the target, if any
-  bool hadOriginal_ = false;
   int handle_ = -1;
-  bool failed_ = false;
+  FileError error_;
   std::size_t used_ = 0;
   std::string scratch_;
   bool scratchInUse_ = false;
   char buffer_[8192];
+
+  friend PairOutcome commitPair(FileSystem&, ReplacementFile&, ReplacementFile&);
 };
+
+// Puts two finished replacements into place as a pair: `first`, then `second`, the state
+// that a later run reads, last. On any failure neither target changes: should `second` fail
+// after `first` went in, the previous `first` is put back from a copy made before either
+// rename. The directory of `first` stays locked meanwhile, so that runs over one directory
+// put their pairs into place one run at a time, and the signals that end a run are held back
+// from the first rename to the end of a restore, so that no signal splits a pair. Before
+// the renames, the leftovers of dead runs beside either file are removed (leftovers.h).
+PairOutcome commitPair(FileSystem& fileSystem, ReplacementFile& first, ReplacementFile& second);
 
 template <LiteralText Literal, typename... Arguments>
 void ReplacementFile::print(Arguments... arguments) {
-  if (handle_ < 0 || failed_) return;
+  if (handle_ < 0 || error_.failed()) return;
   char* room = reserve(longestDos<Literal>(arguments...));
   release(formatDos<Literal>(room, arguments...));
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "testing/test_support.h"
 
@@ -82,23 +86,125 @@ TEST(ReplacementFile, ReadOnlyTargetsDirectoriesAndMissingDirectoriesAreRefused)
   EXPECT_EQ(readFile(readOnly), "kept");
 }
 
-TEST(ReplacementFile, RestoreOriginalPutsThePreviousContentsBack) {
-  ScratchDirectory directory;
-  std::string kept = directory.file("KVSCORES.ANS");
-  std::string fresh = directory.file("KVPLAYER.ANS");
-  writeFile(kept, "previous");
-  for (const std::string& target : {kept, fresh}) {
-    ReplacementFile file(realFileSystem());
-    ASSERT_TRUE(file.create(target));
-    file.print<"new">();
-    ASSERT_TRUE(file.finish());
-    ASSERT_TRUE(file.holdOriginal());
-    ASSERT_TRUE(file.commit());
-    EXPECT_EQ(readFile(target), "new");
-    ASSERT_TRUE(file.restoreOriginal());
+// Two replacements put into place as a pair: the first is written over, and where the second
+// fails, put back as it was, or removed where it did not exist before.
+TEST(ReplacementFile, PairWhoseSecondRenameFailsPutsTheFirstBack) {
+  for (bool firstExisted : {true, false}) {
+    SCOPED_TRACE(firstExisted ? "first file existed" : "first file is new");
+    ScratchDirectory directory;
+    if (firstExisted) writeFile(directory.file("KVSCORES.ANS"), "previous ANSI");
+    writeFile(directory.file("KVSCORES.TXT"), "previous plain");
+    testing::FaultyFileSystem faulty(testing::FileCall::kRename, 2, EIO);
+    {
+      ReplacementFile first(faulty);
+      ReplacementFile second(faulty);
+      ASSERT_TRUE(first.create(directory.file("KVSCORES.ANS")));
+      ASSERT_TRUE(second.create(directory.file("KVSCORES.TXT")));
+      first.print<"new ANSI">();
+      second.print<"new plain">();
+      ASSERT_TRUE(first.finish() && second.finish());
+      EXPECT_EQ(commitPair(faulty, first, second), PairOutcome::kSecondFailed);
+      EXPECT_EQ(second.error(), FileError::system(EIO));
+    }
+    EXPECT_EQ(readFile(directory.file("KVSCORES.TXT")), "previous plain");
+    if (firstExisted) {
+      EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "previous ANSI");
+      EXPECT_EQ(fileNames(directory.path()),
+                (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
+    } else {
+      EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.TXT"});
+    }
   }
-  EXPECT_EQ(readFile(kept), "previous");
-  EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.ANS"});
+}
+
+// The lock of the directory brackets both renames, and so do the held signals: another run
+// never sees one form of this run beside the other form of another, and no signal falls
+// between the two renames.
+TEST(ReplacementFile, PairGoesIntoPlaceUnderTheLockWithSignalsHeld) {
+  ScratchDirectory directory;
+  testing::FaultyFileSystem recording;
+  ReplacementFile first(recording);
+  ReplacementFile second(recording);
+  ASSERT_TRUE(first.create(directory.file("KVSCORES.ANS")));
+  ASSERT_TRUE(second.create(directory.file("KVSCORES.TXT")));
+  ASSERT_TRUE(first.finish() && second.finish());
+  ASSERT_EQ(commitPair(recording, first, second), PairOutcome::kInPlace);
+  EXPECT_EQ(recording.events(),
+            (std::vector<std::string>{"lock", "hold", "rename KVSCORES.ANS", "rename KVSCORES.TXT",
+                                      "release", "unlock"}));
+}
+
+// A new file gets the usual permissions; a replaced one keeps those of the file it
+// replaces, whatever the umask of the run (a nightly job often has 077).
+TEST(ReplacementFile, KeepsThePermissionsOfTheFileItReplaces) {
+  ScratchDirectory directory;
+  writeFile(directory.file("KVSCORES.ANS"), "previous");
+  ::chmod(directory.file("KVSCORES.ANS").c_str(), 0664);
+  mode_t umask = ::umask(077);
+  for (const char* name : {"KVSCORES.ANS", "KVPLAYER.ANS"}) {
+    ReplacementFile file(realFileSystem());
+    ASSERT_TRUE(file.create(directory.file(name)));
+    ASSERT_TRUE(file.finish());
+    ASSERT_TRUE(file.commit());
+  }
+  ::umask(umask);
+  struct stat replaced, created;
+  ASSERT_EQ(::stat(directory.file("KVSCORES.ANS").c_str(), &replaced), 0);
+  ASSERT_EQ(::stat(directory.file("KVPLAYER.ANS").c_str(), &created), 0);
+  EXPECT_EQ(replaced.st_mode & 07777, 0664u);
+  EXPECT_EQ(created.st_mode & 07777, 0600u);
+}
+
+// A link from a display folder to the bulletin stays a link: the file it points to is
+// replaced, beside which the temporary file is made. A link that points nowhere yet gets
+// its file.
+TEST(ReplacementFile, SymbolicLinksStayLinksAndTheirFilesAreReplaced) {
+  ScratchDirectory directory;
+  std::filesystem::create_directory(directory.path() / "www");
+  std::filesystem::create_directory(directory.path() / "league");
+  writeFile(directory.path() / "www" / "scores.ans", "previous");
+  std::filesystem::create_symlink("../www/scores.ans", directory.path() / "league/KVSCORES.ANS");
+  std::filesystem::create_symlink(directory.file("www/players.ans"),
+                                  directory.path() / "league/KVPLAYER.ANS");
+  for (const char* name : {"league/KVSCORES.ANS", "league/KVPLAYER.ANS"}) {
+    ReplacementFile file(realFileSystem());
+    ASSERT_TRUE(file.create(directory.file(name)));
+    file.print<"new %s">(name);
+    ASSERT_TRUE(file.finish());
+    ASSERT_TRUE(file.commit());
+    EXPECT_TRUE(std::filesystem::is_symlink(directory.file(name))) << name;
+    EXPECT_EQ(readFile(directory.file(name)), std::string("new ") + name);
+  }
+  EXPECT_EQ(fileNames(directory.path() / "www"),
+            (std::vector<std::string>{"players.ans", "scores.ans"}));
+}
+
+// A link is followed only where its owner is the user of the run, the superuser or the owner
+// of the directory that holds it, so that a link planted by another user never makes a run
+// of the superuser overwrite a file elsewhere.
+TEST(ReplacementFile, LinkOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+  constexpr uid_t kBbsUser = 4242;
+  constexpr uid_t kStranger = 4343;
+  ScratchDirectory directory;
+  std::filesystem::create_directory(directory.path() / "league");
+  writeFile(directory.file("victim"), "kept");
+  const std::string link = directory.file("league/KVSCORES.ANS");
+  std::filesystem::create_symlink(directory.file("victim"), link);
+
+  ASSERT_EQ(::lchown(link.c_str(), kStranger, kStranger), 0);
+  ReplacementFile refused(realFileSystem());
+  EXPECT_FALSE(refused.create(link));
+  EXPECT_EQ(refused.error().reason(), "Permission denied");
+
+  // The BBS user's own link in the BBS user's own directory is followed by a root run.
+  ASSERT_EQ(::chown(directory.file("league").c_str(), kBbsUser, kBbsUser), 0);
+  ASSERT_EQ(::lchown(link.c_str(), kBbsUser, kBbsUser), 0);
+  ReplacementFile followed(realFileSystem());
+  ASSERT_TRUE(followed.create(link));
+  ASSERT_TRUE(followed.finish() && followed.commit());
+  EXPECT_EQ(readFile(directory.file("victim")), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 }  // namespace

@@ -36,12 +36,14 @@ std::uint32_t lineEndsAndReturns(const char* text) {
 }
 }  // namespace
 
-bool TextInput::open(const std::string& path) {
+FileError TextInput::open(const std::string& path) {
   close();
-  handle_ = fileSystem_.openForReading(path);
-  atEnd_ = failed_ = finished_ = ctrlZInChunk_ = terminatorInChunk_ = false;
+  FileError error = fileSystem_.openForReading(path, &handle_);
+  if (error.failed()) handle_ = -1;
+  atEnd_ = finished_ = ctrlZInChunk_ = terminatorInChunk_ = false;
+  readError_ = {};
   position_ = filled_ = 0;
-  return handle_ >= 0;
+  return error;
 }
 
 void TextInput::close() {
@@ -54,9 +56,9 @@ bool TextInput::fill() {
     finished_ = true;
     return false;
   }
-  long count = handle_ < 0 ? 0 : fileSystem_.read(handle_, chunk_, sizeof chunk_);
-  if (count <= 0) {
-    failed_ = count < 0;
+  std::size_t count = 0;
+  if (handle_ >= 0) readError_ = fileSystem_.read(handle_, chunk_, sizeof chunk_, &count);
+  if (readError_.failed() || count == 0) {
     finished_ = true;
     return false;
   }

@@ -17,8 +17,9 @@ class TextInput {
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
-  // False when the file cannot be opened for reading (missing, unreadable, a directory).
-  bool open(const std::string& path);
+  // Why the file cannot be opened for reading (missing, unreadable, a directory, a FIFO or a
+  // device); no error when it was opened.
+  FileError open(const std::string& path);
   void close();
 
   // Line read: takes characters up to and including the first "\n", but never more than
@@ -38,7 +39,8 @@ class TextInput {
   // The end-of-file indicator; a read error sets it too.
   bool atEnd() const { return atEnd_; }
   // True once a read failed for a reason other than the end of the file.
-  bool failed() const { return failed_; }
+  bool failed() const { return readError_.failed(); }
+  const FileError& readError() const { return readError_; }
 
  private:
   static constexpr int kEnd = -1;
@@ -50,7 +52,7 @@ class TextInput {
   FileSystem& fileSystem_;
   int handle_ = -1;
   bool atEnd_ = false;
-  bool failed_ = false;
+  FileError readError_;
   bool finished_ = false;      // the end, a Ctrl-Z or an error has been met
   bool ctrlZInChunk_ = false;  // the chunk ends where a Ctrl-Z stood
   bool terminatorInChunk_ = false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <random>
 
 #include "testing/test_support.h"
@@ -23,7 +26,7 @@ std::vector<LineRead> readLines(const std::string& bytes, int limit) {
   ScratchDirectory directory;
   writeFile(directory.file("F.TXT"), bytes);
   TextInput file(realFileSystem());
-  EXPECT_TRUE(file.open(directory.file("F.TXT")));
+  EXPECT_FALSE(file.open(directory.file("F.TXT")).failed());
   std::vector<LineRead> reads;
   char buffer[128] = "untouched";
   while (!file.atEnd()) {
@@ -91,7 +94,7 @@ TEST(TextInput, LinesAcrossTheReadChunksComeOutWhole) {
   ScratchDirectory directory;
   writeFile(directory.file("F.TXT"), bytes);
   TextInput file(realFileSystem());
-  ASSERT_TRUE(file.open(directory.file("F.TXT")));
+  ASSERT_FALSE(file.open(directory.file("F.TXT")).failed());
   char buffer[80];
   for (const std::string& line : lines) {
     // A line longer than a read comes in pieces of 79 characters.
@@ -172,7 +175,7 @@ TEST(TextInput, WholeLineReadKeepsTheFirstCharactersAndDropsTheRest) {
   ScratchDirectory directory;
   writeFile(directory.file("F.TXT"), "123456789\r\nab\r\nlast");
   TextInput file(realFileSystem());
-  ASSERT_TRUE(file.open(directory.file("F.TXT")));
+  ASSERT_FALSE(file.open(directory.file("F.TXT")).failed());
   std::string text;
   EXPECT_TRUE(file.readWholeLine(text, 4));
   EXPECT_EQ(text, "1234");
@@ -185,11 +188,35 @@ TEST(TextInput, WholeLineReadKeepsTheFirstCharactersAndDropsTheRest) {
   EXPECT_FALSE(file.failed());
 }
 
-TEST(TextInput, MissingFilesAndDirectoriesCannotBeOpened) {
+// Only a regular file is read, and opening never waits: a FIFO would block until a writer
+// came, and a device such as /dev/zero would never end.
+TEST(TextInput, OnlyRegularFilesAreOpenedAndNothingWaits) {
   ScratchDirectory directory;
-  TextInput file(realFileSystem());
-  EXPECT_FALSE(file.open(directory.file("MISSING.TXT")));
-  EXPECT_FALSE(file.open(directory.path().string()));
+  ASSERT_EQ(::mkfifo(directory.file("FIFO.TXT").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", directory.file("ZERO.TXT"));
+  std::filesystem::create_symlink("MISSING.TXT", directory.file("DANGLING.TXT"));
+  const struct {
+    std::string path;
+    FileError::Kind kind;
+    std::string reason;
+    bool missing;
+  } cases[] = {
+      {directory.file("MISSING.TXT"), FileError::Kind::kSystem, "No such file or directory", true},
+      {directory.file("DANGLING.TXT"), FileError::Kind::kSystem, "No such file or directory", true},
+      {directory.file("MISSING/B.TXT"), FileError::Kind::kSystem, "No such file or directory",
+       true},
+      {directory.path().string(), FileError::Kind::kIsADirectory, "Is a directory", false},
+      {directory.file("FIFO.TXT"), FileError::Kind::kNotARegularFile, "Not a regular file", false},
+      {directory.file("ZERO.TXT"), FileError::Kind::kNotARegularFile, "Not a regular file", false},
+      {"/dev/null", FileError::Kind::kNotARegularFile, "Not a regular file", false},
+  };
+  for (const auto& c : cases) {
+    TextInput file(realFileSystem());
+    FileError error = file.open(c.path);
+    EXPECT_EQ(error.kind(), c.kind) << c.path;
+    EXPECT_EQ(error.reason(), c.reason) << c.path;
+    EXPECT_EQ(error.missing(), c.missing) << c.path;
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ bool readsRegionsBulletin(const Settings& settings) {
 
 int loadConfiguration(RunContext& context, const std::string& configurationPath) {
   TextInput file(context.fileSystem);
-  if (!file.open(configurationPath)) {
+  if (file.open(configurationPath).failed()) {
     context.console.err("Cannot open config file (%s).\n", configurationPath.c_str());
     return 1;
   }
@@ -43,6 +43,10 @@ int loadConfiguration(RunContext& context, const std::string& configurationPath)
   settings.firstCategoryWeight = readWeight(file);
   settings.scoreWeight = readWeight(file);
   settings.networthWeight = readWeight(file);
+  if (file.failed()) {
+    context.console.err("Cannot read config file (%s).\n", configurationPath.c_str());
+    return 1;
+  }
   file.close();
 
   context.console.out("   Determining scores for ");

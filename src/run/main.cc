@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/interruptions.h"
 #include "run/run_context.h"
 #include "run/scoring_run.h"
 
@@ -21,6 +22,7 @@ void __verbose_terminate_handler() {
 }  // namespace __gnu_cxx
 
 int main(int argc, char** argv) {
+  kvscorer::installInterruptionHandlers();
   kvscorer::Console console = kvscorer::Console::forProcess();
   try {
     // The standings table is large for a stack frame; it lives as long as the run.

@@ -30,7 +30,7 @@ int scoringRun(const std::vector<std::string>& arguments, RunContext& context) {
   if (readSystemFirstBulletin(context) != 0) return 1;
   if (readSystemScoreBulletin(context) != 0) return 1;
   if (readSystemNetworthBulletin(context) != 0) return 1;
-  readSystemPreviousStandings(context);
+  if (readSystemPreviousStandings(context) != 0) return 1;
   determineSystemPoints(context);
   if (writeSystemBulletin(context) != 0) return 1;
 
@@ -39,7 +39,7 @@ int scoringRun(const std::vector<std::string>& arguments, RunContext& context) {
   if (readPlayerFirstBulletin(context) != 0) return 1;
   if (readPlayerScoreBulletin(context) != 0) return 1;
   if (readPlayerNetworthBulletin(context) != 0) return 1;
-  readPlayerPreviousStandings(context);
+  if (readPlayerPreviousStandings(context) != 0) return 1;
   determinePlayerPoints(context);
   if (writePlayerBulletin(context) != 0) return 1;
   return 0;

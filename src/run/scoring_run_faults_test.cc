@@ -1,8 +1,14 @@
-// Whole runs in which one call of the file seam fails: whatever fails, the run says so and
-// ends with status 1, the bulletin being written stays as the earlier run left it, and no
-// temporary file is left behind.
+// Whole runs in which one call of the file seam fails. Where the call is one that a
+// bulletin needs (a create, write, sync, close, copy or rename), the run says so and ends
+// with status 1, the bulletin being written stays as the earlier run left it, and no
+// temporary file is left behind. Where it is one that only keeps up the directory (the
+// owner and mode of a new file, the clean-up of dead runs' leftovers), the run goes on as if
+// it had worked.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 
@@ -21,11 +27,29 @@ using testing::TestRun;
 const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
 const std::string kExpected = "run/testdata/worked-example/expected/";
 
-// The worked example, over a directory that holds an earlier run's four bulletins.
+// A process id that surely no longer runs: a child that has ended and been waited for.
+long deadProcessId() {
+  static const long processId = [] {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<long>(child);
+  }();
+  return processId;
+}
+
+// The worked example, over a directory that holds an earlier run's four bulletins and two
+// leftovers of a run killed an hour ago.
 void layEarlierRun(const TestRun& run) {
   testing::copyFiles(testdata("run/testdata/worked-example/input"), run.directory().path());
   run.write("KVSCORES.ANS", "\e[0mthe earlier system bulletin\r\n");
   run.write("KVPLAYER.ANS", "\e[0mthe earlier player bulletin\r\n");
+  for (const char* leftover : {"KVSCORES.ANS", "KVPLAYER.TXT"}) {
+    std::string name = leftover + ("." + std::to_string(deadProcessId()) + ".0.tmp");
+    run.write(name, "half a bulletin");
+    std::filesystem::last_write_time(
+        run.file(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
   run.configure("07", "BBOO", 3, 2, 1);
 }
 
@@ -38,12 +62,19 @@ std::string bulletinOf(const std::string& path) {
   return "";
 }
 
+bool isLeftover(const std::string& name) {
+  return name.ends_with(".tmp") || name.ends_with(".old");
+}
+
 TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
   const FileCall kinds[] = {FileCall::kCreate, FileCall::kWrite, FileCall::kSync,
-                            FileCall::kClose,  FileCall::kLink,  FileCall::kRename};
+                            FileCall::kClose,  FileCall::kCopy,  FileCall::kRename};
   TestRun clean;
   layEarlierRun(clean);
-  const std::vector<std::string> files = testing::fileNames(clean.directory().path());
+  std::vector<std::string> inputs;
+  for (const std::string& name : testing::fileNames(clean.directory().path())) {
+    if (!isLeftover(name)) inputs.push_back(name);
+  }
   std::map<std::string, std::string> earlier;
   for (const char* bulletin : kBulletins) earlier[bulletin] = readFile(clean.file(bulletin));
 
@@ -77,12 +108,46 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
             EXPECT_EQ(readFile(run.file(bulletin)), readFile(testdata(kExpected + bulletin)));
           }
         }
-        EXPECT_EQ(testing::fileNames(run.directory().path()), files);
+        // The dead run's leftovers of a pass that got as far as its renames are gone; this
+        // run leaves none of its own.
+        for (const std::string& name : testing::fileNames(run.directory().path())) {
+          if (isLeftover(name)) {
+            EXPECT_EQ(name.find("." + std::to_string(faulty.processId()) + "."), std::string::npos)
+                << name;
+          }
+        }
       }
     }
   }
-  // Each bulletin is created, written, synced, closed and renamed once per form.
+  // Each bulletin is created, written, synced, closed and renamed once per form, and the
+  // previous ANSI form of each pass copied once.
   EXPECT_GE(failures, 3 * (4 + 4 + 4 + 4 + 2 + 4));
+}
+
+TEST(ScoringRunFaults, FailuresThatOnlyKeepUpTheDirectoryNeverFailARun) {
+  const FileCall kinds[] = {FileCall::kKeepOwnership, FileCall::kListDirectory,
+                            FileCall::kSecondsSinceModified, FileCall::kRemove};
+  for (FileCall kind : kinds) {
+    FaultyFileSystem counting;
+    TestRun counted(counting);
+    layEarlierRun(counted);
+    ASSERT_EQ(counted.run(), 0);
+    // Four kept owners, one listing per pass, two leftovers aged and removed, and the copy
+    // of each pass's previous ANSI form removed.
+    ASSERT_GE(counting.calls(kind), 2) << testing::describe(kind, 0);
+    for (int failAt = 1; failAt <= counting.calls(kind); ++failAt) {
+      SCOPED_TRACE(testing::describe(kind, failAt));
+      FaultyFileSystem faulty(kind, failAt, EPERM);
+      TestRun run(faulty);
+      layEarlierRun(run);
+      EXPECT_EQ(run.run(), 0);
+      EXPECT_EQ(run.err(), "");
+      for (const char* bulletin : kBulletins) {
+        EXPECT_EQ(readFile(run.file(bulletin)), readFile(testdata(kExpected + bulletin)))
+            << bulletin;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ std::string gameBulletin(const std::vector<std::string>& rankingLines) {
 
 std::string describe(FileCall call, int nth) {
   static const char* const kNames[] = {
-      "open for reading", "read", "create", "write", "sync", "close", "rename", "link"};
+      "open for reading", "read",   "create", "write",          "sync",           "close",
+      "rename",           "remove", "copy",   "keep ownership", "list directory", "age of a file"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(FileCall::kCount));
   return "failing call " + std::to_string(nth) + " of the kind " + kNames[static_cast<int>(call)];
 }
 
@@ -135,42 +137,81 @@ bool FaultyFileSystem::fails(FileCall call, const std::string& path) {
   int count = ++counts_[static_cast<int>(call)];
   if (call != call_ || count != failAt_) return false;
   failedPath_ = path;
-  errno = error_;
   return true;
 }
 
-int FaultyFileSystem::openForReading(const std::string& path) {
-  return fails(FileCall::kOpenForReading, path) ? -1 : real_.openForReading(path);
+FileError FaultyFileSystem::openForReading(const std::string& path, int* handle) {
+  *handle = -1;
+  if (fails(FileCall::kOpenForReading, path)) return FileError::system(error_);
+  return real_.openForReading(path, handle);
 }
-long FaultyFileSystem::read(int handle, char* buffer, std::size_t size) {
-  return fails(FileCall::kRead, "") ? -1 : real_.read(handle, buffer, size);
+FileError FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t* count) {
+  *count = 0;
+  return fails(FileCall::kRead, "") ? FileError::system(error_)
+                                    : real_.read(handle, buffer, size, count);
 }
-int FaultyFileSystem::createExclusive(const std::string& path) {
-  if (fails(FileCall::kCreate, path)) return -1;
-  int handle = real_.createExclusive(path);
-  if (handle >= 0) written_[handle] = path;
-  return handle;
+FileError FaultyFileSystem::createExclusive(const std::string& path, int* handle) {
+  *handle = -1;
+  if (fails(FileCall::kCreate, path)) return FileError::system(error_);
+  FileError error = real_.createExclusive(path, handle);
+  if (!error.failed()) written_[*handle] = path;
+  return error;
 }
-long FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
-  return fails(FileCall::kWrite, written_[handle]) ? -1 : real_.write(handle, data, size);
+FileError FaultyFileSystem::write(int handle, const char* data, std::size_t size) {
+  return fails(FileCall::kWrite, written_[handle]) ? FileError::system(error_)
+                                                   : real_.write(handle, data, size);
 }
-int FaultyFileSystem::sync(int handle) {
-  return fails(FileCall::kSync, written_[handle]) ? -1 : real_.sync(handle);
+FileError FaultyFileSystem::sync(int handle) {
+  return fails(FileCall::kSync, written_[handle]) ? FileError::system(error_) : real_.sync(handle);
 }
-int FaultyFileSystem::close(int handle) {
+FileError FaultyFileSystem::close(int handle) {
   auto written = written_.find(handle);
   if (written == written_.end()) return real_.close(handle);
   std::string path = written->second;
   written_.erase(written);
   // A failing close still releases the handle, as close(2) does.
-  int result = real_.close(handle);
-  return fails(FileCall::kClose, path) ? -1 : result;
+  FileError error = real_.close(handle);
+  return fails(FileCall::kClose, path) ? FileError::system(error_) : error;
 }
-int FaultyFileSystem::rename(const std::string& from, const std::string& to) {
-  return fails(FileCall::kRename, to) ? -1 : real_.rename(from, to);
+FileError FaultyFileSystem::rename(const std::string& from, const std::string& to) {
+  events_.push_back("rename " + std::filesystem::path(to).filename().string());
+  return fails(FileCall::kRename, to) ? FileError::system(error_) : real_.rename(from, to);
 }
-int FaultyFileSystem::link(const std::string& existing, const std::string& newName) {
-  return fails(FileCall::kLink, existing) ? -1 : real_.link(existing, newName);
+FileError FaultyFileSystem::remove(const std::string& path) {
+  return fails(FileCall::kRemove, path) ? FileError::system(error_) : real_.remove(path);
+}
+FileError FaultyFileSystem::copy(const std::string& from, const std::string& to) {
+  return fails(FileCall::kCopy, from) ? FileError::system(error_) : real_.copy(from, to);
+}
+FileError FaultyFileSystem::keepOwnership(int handle, const Ownership& previous) {
+  return fails(FileCall::kKeepOwnership, written_[handle]) ? FileError::system(error_)
+                                                           : real_.keepOwnership(handle, previous);
+}
+FileError FaultyFileSystem::lockDirectory(const std::string& path, int* handle) {
+  events_.push_back("lock");
+  return real_.lockDirectory(path, handle);
+}
+void FaultyFileSystem::unlockDirectory(int handle) {
+  events_.push_back("unlock");
+  real_.unlockDirectory(handle);
+}
+FileError FaultyFileSystem::listDirectory(const std::string& path,
+                                          std::vector<std::string>* names) {
+  names->clear();
+  return fails(FileCall::kListDirectory, path) ? FileError::system(error_)
+                                               : real_.listDirectory(path, names);
+}
+FileError FaultyFileSystem::secondsSinceModified(const std::string& path, long* seconds) {
+  return fails(FileCall::kSecondsSinceModified, path) ? FileError::system(error_)
+                                                      : real_.secondsSinceModified(path, seconds);
+}
+void FaultyFileSystem::holdInterruptions() {
+  events_.push_back("hold");
+  real_.holdInterruptions();
+}
+void FaultyFileSystem::releaseInterruptions() {
+  events_.push_back("release");
+  real_.releaseInterruptions();
 }
 
 void expectGolden(const std::string& actual, const std::string& relative) {

@@ -56,14 +56,29 @@ std::string playerLine(int rank, const std::string& name, const std::string& bbs
 std::string gameBulletin(const std::vector<std::string>& rankingLines);
 
 // The calls of the file seam that a test can make fail.
-enum class FileCall { kOpenForReading, kRead, kCreate, kWrite, kSync, kClose, kRename, kLink };
+enum class FileCall {
+  kOpenForReading,
+  kRead,
+  kCreate,
+  kWrite,
+  kSync,
+  kClose,
+  kRename,
+  kRemove,
+  kCopy,
+  kKeepOwnership,
+  kListDirectory,
+  kSecondsSinceModified,
+  kCount
+};
 
-// "the 2nd write", for the messages of failed tests.
+// "failing call 2 of the kind write", for the messages of failed tests.
 std::string describe(FileCall call, int nth);
 
 // The host's file system, except that the `failAt`-th call (from 1) of the kind `call`
-// fails with `error`. Counts every call of each kind; closes count only for files being
-// written, whose close can lose data.
+// fails with the system error `error`. Counts every call of each kind; closes count only
+// for files being written, whose close can lose data. Also records the order of the calls
+// that put files into place (locks, renames, held signals), for the tests that check it.
 class FaultyFileSystem final : public FileSystem {
  public:
   FaultyFileSystem() = default;
@@ -71,34 +86,49 @@ class FaultyFileSystem final : public FileSystem {
       : call_(call), failAt_(failAt), error_(error) {}
 
   int calls(FileCall call) const { return counts_[static_cast<int>(call)]; }
-
-  int openForReading(const std::string& path) override;
-  long read(int handle, char* buffer, std::size_t size) override;
-  int createExclusive(const std::string& path) override;
-  long write(int handle, const char* data, std::size_t size) override;
-  int sync(int handle) override;
-  int close(int handle) override;
-  int rename(const std::string& from, const std::string& to) override;
-  int link(const std::string& existing, const std::string& newName) override;
-  int remove(const std::string& path) override { return real_.remove(path); }
-  int lockDirectory(const std::string& path) override { return real_.lockDirectory(path); }
-  void unlockDirectory(int handle) override { real_.unlockDirectory(handle); }
-  // The path that the failed call was about: the file created, written, closed or renamed
-  // into place.
+  // The path that the failed call was about: the file created, written, closed, renamed
+  // into place, copied or removed.
   const std::string& failedPath() const { return failedPath_; }
-  bool mayReplace(const std::string& path) override { return real_.mayReplace(path); }
+  // "lock", "unlock", "hold", "release" and "rename NAME" (the name it renames to), in
+  // the order of the calls.
+  const std::vector<std::string>& events() const { return events_; }
+
+  FileError openForReading(const std::string& path, int* handle) override;
+  FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
+  FileError createExclusive(const std::string& path, int* handle) override;
+  FileError write(int handle, const char* data, std::size_t size) override;
+  FileError sync(int handle) override;
+  FileError close(int handle) override;
+  FileError rename(const std::string& from, const std::string& to) override;
+  FileError remove(const std::string& path) override;
+  FileError copy(const std::string& from, const std::string& to) override;
+  FileError resolveTarget(const std::string& path, std::string* file) override {
+    return real_.resolveTarget(path, file);
+  }
+  FileError checkReplaceable(const std::string& file, Ownership* previous) override {
+    return real_.checkReplaceable(file, previous);
+  }
+  FileError keepOwnership(int handle, const Ownership& previous) override;
+  FileError lockDirectory(const std::string& path, int* handle) override;
+  void unlockDirectory(int handle) override;
+  FileError listDirectory(const std::string& path, std::vector<std::string>* names) override;
+  FileError secondsSinceModified(const std::string& path, long* seconds) override;
   long processId() override { return real_.processId(); }
+  bool processIsAlive(long processId) override { return real_.processIsAlive(processId); }
+  void holdInterruptions() override;
+  void releaseInterruptions() override;
 
  private:
   bool fails(FileCall call, const std::string& path);
 
   FileSystem& real_ = realFileSystem();
-  FileCall call_ = FileCall::kOpenForReading;
+  FileCall call_ = FileCall::kCount;
   int failAt_ = 0;
   int error_ = 0;
-  int counts_[8] = {};
+  int counts_[static_cast<int>(FileCall::kCount)] = {};
   std::map<int, std::string> written_;  // handles being written, and their paths
   std::string failedPath_;
+  std::vector<std::string> events_;
 };
 
 // A console over two temporary files, as when standard output is not a terminal.

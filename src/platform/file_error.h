@@ -1,0 +1,58 @@
+// Why a file call failed: the error that the operating system reported, or one of the
+// refusals that the scorer makes itself before it asks the system (a target without write
+// permission, a directory or a device where a file belongs).
+//
+// A default FileError is no error. reason() is the text that a failure message shows: the
+// system's own text for a system error, and a fixed text, the same on every platform, for
+// the scorer's own refusals.
+#pragma once
+
+#include <string>
+
+namespace kvscorer {
+
+class FileError {
+ public:
+  enum class Kind : unsigned char {
+    kNone,
+    kSystem,            // code() is errno, or the system error code on Windows
+    kPermissionDenied,  // a read-only target, or a symbolic link that may not be followed
+    kIsADirectory,
+    kNotARegularFile,  // a FIFO, a device or a socket
+  };
+
+  FileError() = default;
+  static FileError system(int code) { return FileError(Kind::kSystem, code); }
+  // The error of the last failed call of the C library (errno), or of the Windows call whose
+  // code it is given.
+  static FileError lastSystemError();
+  static FileError refusal(Kind kind) { return FileError(kind, 0); }
+
+  bool failed() const { return kind_ != Kind::kNone; }
+  Kind kind() const { return kind_; }
+  int code() const { return code_; }
+
+  // Nothing stands at the path, or a directory on its way is missing.
+  bool missing() const;
+  // The name is already taken (an exclusive create).
+  bool nameTaken() const;
+  bool isDirectory() const;
+
+  // "No such file or directory", "Permission denied", "Not a regular file".
+  std::string reason() const;
+
+  friend bool operator==(const FileError&, const FileError&) = default;
+
+ private:
+  FileError(Kind kind, int code) : kind_(kind), code_(code) {}
+  // What a system error code means on this platform (file_error_posix.cc, _windows.cc).
+  static std::string systemReason(int code);
+  static bool systemMissing(int code);
+  static bool systemNameTaken(int code);
+  static bool systemIsDirectory(int code);
+
+  Kind kind_ = Kind::kNone;
+  int code_ = 0;
+};
+
+}  // namespace kvscorer

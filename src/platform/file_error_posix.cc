@@ -1,0 +1,29 @@
+// System errors on POSIX systems: errno values.
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_error.h"
+
+namespace kvscorer {
+
+FileError FileError::lastSystemError() {
+  return system(errno);
+}
+
+std::string FileError::systemReason(int code) {
+  return std::strerror(code);
+}
+
+bool FileError::systemMissing(int code) {
+  return code == ENOENT || code == ENOTDIR;
+}
+
+bool FileError::systemNameTaken(int code) {
+  return code == EEXIST;
+}
+
+bool FileError::systemIsDirectory(int code) {
+  return code == EISDIR;
+}
+
+}  // namespace kvscorer

@@ -1,0 +1,39 @@
+// System errors on Windows: the codes of GetLastError(), with the system's own messages.
+#include <windows.h>
+
+#include "platform/file_error.h"
+
+namespace kvscorer {
+
+FileError FileError::lastSystemError() {
+  return system(static_cast<int>(GetLastError()));
+}
+
+// The system's message, without its trailing period and line end.
+std::string FileError::systemReason(int code) {
+  char text[512];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
+  std::string reason(text, length);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == '.' || reason.back() == ' ')) {
+    reason.pop_back();
+  }
+  if (reason.empty()) reason = "System error " + std::to_string(code);
+  return reason;
+}
+
+bool FileError::systemMissing(int code) {
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+         code == ERROR_INVALID_NAME || code == ERROR_BAD_NETPATH;
+}
+
+bool FileError::systemNameTaken(int code) {
+  return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+}
+
+bool FileError::systemIsDirectory(int code) {
+  return code == ERROR_DIRECTORY;
+}
+
+}  // namespace kvscorer

@@ -1,6 +1,10 @@
 #include "input/previous_standings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "input/name_index.h"
 #include "testing/test_support.h"
@@ -45,7 +49,7 @@ TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
             dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", row(1, name28("Beta")),
                       row(1, name28("Gone BBS")), row(2, longName), row(3, name28("Alpha")),
                       row(4, name28("Beta")), "", "(  9) " + name28("Gamma")}));
-  readSystemPreviousStandings(run.context());
+  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
   EXPECT_EQ(run.out(), "     * Reading old KVSCORES.TXT\n");
   EXPECT_EQ(previousRank(0), 3);
   // A later row of the same name stands.
@@ -60,10 +64,10 @@ TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
 
 TEST_F(PreviousStandings, MissingFileOrNoRowsChangeNothing) {
   listSystems({name28("Alpha")});
-  readSystemPreviousStandings(run.context());
+  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
   EXPECT_EQ(previousRank(0), 0);
   run.write("KVSCORES.TXT", dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", "footer"}));
-  readSystemPreviousStandings(run.context());
+  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
   EXPECT_EQ(previousRank(0), 0);
   EXPECT_EQ(run.out(), "     * Reading old KVSCORES.TXT\n     * Reading old KVSCORES.TXT\n");
   EXPECT_EQ(run.err(), "");
@@ -72,7 +76,7 @@ TEST_F(PreviousStandings, MissingFileOrNoRowsChangeNothing) {
 TEST_F(PreviousStandings, RowWithoutDigitsClearsTheRank) {
   listSystems({name28("Alpha")});
   run.write("KVSCORES.TXT", dosLines({row(5, name28("Alpha")), "(  -) " + name28("Alpha")}));
-  readSystemPreviousStandings(run.context());
+  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
   EXPECT_EQ(previousRank(0), 0);
 }
 
@@ -85,10 +89,52 @@ TEST_F(PreviousStandings, PlayerPassComparesPlayerNamesAndStartsFromZero) {
   players[1].previousRank = 7;
   run.table().playerCount = 2;
   run.write("KVPLAYER.TXT", dosLines({row(2, name28("Old Tam"))}));
-  readPlayerPreviousStandings(run.context());
+  ASSERT_EQ(readPlayerPreviousStandings(run.context()), 0);
   EXPECT_EQ(run.out(), "     * Reading old KVPLAYER.TXT\n");
   EXPECT_EQ(previousRank(0), 0);
   EXPECT_EQ(previousRank(1), 2);
+}
+
+// A row shows 25 characters of a name. Where entries of different names share those 25, a
+// row cannot tell which of them it stands for: none of them takes it, rather than one taking
+// another's rank. Entries of the very same name are one name: the first of them takes it.
+TEST_F(PreviousStandings, RowThatCouldStandForEntriesOfDifferentNamesIsTakenByNone) {
+  listSystems({name28("Starfall Outpost BBS Node 9"), name28("Starfall Outpost BBS Node 8"),
+               name28("Twin"), name28("Twin"), name28("Riverside Data Hub")});
+  run.write("KVSCORES.TXT",
+            dosLines({row(1, name28("Starfall Outpost BBS Node 9")),
+                      row(2, name28("Starfall Outpost BBS Node 8")), row(3, name28("Twin")),
+                      row(4, name28("Riverside Data Hub"))}));
+  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
+  EXPECT_EQ(previousRank(0), 0);
+  EXPECT_EQ(previousRank(1), 0);
+  EXPECT_EQ(previousRank(2), 3);
+  EXPECT_EQ(previousRank(3), 0);
+  EXPECT_EQ(previousRank(4), 4);
+}
+
+// Only a missing file, or a directory in its place, means that there was no previous run.
+// A file that stands there but cannot be read to its end fails the pass, so that its ranks
+// are never taken for none.
+TEST_F(PreviousStandings, FileThatCannotBeReadFailsThePass) {
+  listSystems({name28("Alpha")});
+  std::filesystem::create_directory(run.file("KVSCORES.TXT"));
+  EXPECT_EQ(readSystemPreviousStandings(run.context()), 0);
+  std::filesystem::remove(run.file("KVSCORES.TXT"));
+  ASSERT_EQ(::mkfifo(run.file("KVSCORES.TXT").c_str(), 0644), 0);
+  EXPECT_EQ(readSystemPreviousStandings(run.context()), 1);
+  EXPECT_EQ(run.err(), "Cannot read bulletin file (DATA/KVSCORES.TXT).\n");
+}
+
+TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
+  testing::FaultyFileSystem faulty(testing::FileCall::kRead, 2, EIO);
+  TestRun run(faulty);
+  std::string rows;
+  for (int rank = 1; rank <= 999; ++rank)
+    rows += row(rank, name28("S" + std::to_string(rank))) + "\r\n";
+  run.write("KVPLAYER.TXT", rows);
+  EXPECT_EQ(readPlayerPreviousStandings(run.context()), 1);
+  EXPECT_EQ(run.err(), "Cannot read bulletin file (DATA/KVPLAYER.TXT).\n");
 }
 
 TEST(ShownNameIndex, ComparesTheFirstTwentyFiveCharacters) {

@@ -134,5 +134,19 @@ TEST(Configuration, MissingFileFailsWithItsPathAndWritesNothingElse) {
   EXPECT_EQ(console.err(), "Cannot open config file (" + path + ").\n");
 }
 
+// A configuration file that cannot be read to its end is no configuration: the rest of it
+// is never silently taken for missing lines.
+TEST(Configuration, ReadErrorFailsWithItsPath) {
+  ScratchDirectory directory;
+  testing::writeFile(directory.file("KVSCORER.CFG"), dosLines({"D", "07", "BBOO", "3", "2", "1"}));
+  testing::FaultyFileSystem faulty(testing::FileCall::kRead, 1, EIO);
+  CapturedConsole console;
+  testing::PinnedClock clock(testing::kExampleTime);
+  auto context = std::make_unique<RunContext>(console.console(), faulty, clock);
+  EXPECT_EQ(loadConfiguration(*context, directory.file("KVSCORER.CFG")), 1);
+  EXPECT_EQ(console.out(), "");
+  EXPECT_EQ(console.err(), "Cannot read config file (" + directory.file("KVSCORER.CFG") + ").\n");
+}
+
 }  // namespace
 }  // namespace kvscorer

@@ -129,6 +129,68 @@ TEST_F(FullLeague, KilledRunLeavesEveryBulletinWholeAndUnmixed) {
   EXPECT_TRUE(seen.count("KVSCORES.TXT previous") && seen.count("KVPLAYER.TXT fresh"));
 }
 
+std::vector<std::string> leftoversIn(const fs::path& directory) {
+  std::vector<std::string> found;
+  for (const std::string& name : testing::fileNames(directory)) {
+    if (name.ends_with(".tmp") || name.ends_with(".old")) found.push_back(name);
+  }
+  return found;
+}
+
+// Ended by a termination, interruption or hang-up signal at any moment, a run removes its
+// temporary files and ends by that same signal; and since the signals are held back while a
+// pair goes into place, the two forms of a bulletin still come from one run.
+TEST_F(FullLeague, SignalledRunRemovesItsTemporaryFilesAndEndsByTheSignal) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    int signalled = 0;
+    constexpr int kSignals = 25;
+    for (int attempt = 0; attempt < kSignals; ++attempt) {
+      SCOPED_TRACE("signal " + std::to_string(signal) + ", attempt " + std::to_string(attempt));
+      pid_t child = startScorer(league);
+      std::this_thread::sleep_for(runTime * 3 * attempt / (2 * (kSignals - 1)));
+      ::kill(child, signal);
+      int status = waitFor(child);
+      if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), signal);
+        ++signalled;
+      } else {
+        EXPECT_EQ(WEXITSTATUS(status), 0);  // it was done before the signal came
+      }
+      EXPECT_EQ(leftoversIn(league), std::vector<std::string>{});
+      for (const char* form : {"KVSCORES", "KVPLAYER"}) {
+        const std::string ansi = std::string(form) + ".ANS";
+        const std::string plain = std::string(form) + ".TXT";
+        bool bothPrevious = readFile(league / ansi) == previous[ansi] &&
+                            readFile(league / plain) == previous[plain];
+        bool bothFresh = timeless(readFile(league / ansi)) == timeless(fresh[ansi]) &&
+                         timeless(readFile(league / plain)) == timeless(fresh[plain]);
+        EXPECT_TRUE(bothPrevious || bothFresh) << form;
+      }
+      for (const auto& [name, bytes] : previous) testing::writeFile(league / name, bytes);
+    }
+    EXPECT_GT(signalled, 0) << "no run was signalled before it ended";
+  }
+}
+
+// A run killed outright cannot clean up after itself; the next run over the directory
+// removes what it left once it is more than ten minutes old.
+TEST_F(FullLeague, NextRunRemovesTheLeftoversOfAKilledRun) {
+  std::vector<std::string> left;
+  for (int kill = 0; kill < 200 && left.empty(); ++kill) {
+    pid_t child = startScorer(league);
+    std::this_thread::sleep_for(runTime * (kill % 40) / 40);
+    ::kill(child, SIGKILL);
+    waitFor(child);
+    left = leftoversIn(league);
+  }
+  ASSERT_FALSE(left.empty()) << "no kill left a temporary file";
+  for (const std::string& name : left) {
+    fs::last_write_time(league / name, fs::file_time_type::clock::now() - std::chrono::minutes(11));
+  }
+  EXPECT_EQ(waitFor(startScorer(league)), 0);
+  EXPECT_EQ(leftoversIn(league), std::vector<std::string>{});
+}
+
 TEST_F(FullLeague, TwentyRunsAtOnceLeaveWholeBulletinsOfOneRunEach) {
   // The run that reads a bulletin that another run has just written shows this week's ranks
   // as previous ranks: a bulletin is then that of a second run in a row.

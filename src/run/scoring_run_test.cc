@@ -73,6 +73,24 @@ TEST_F(WorkedExample, NextRunShowsThisRunsRanksAsPreviousRanks) {
   expectGolden(readFile(run.file("KVPLAYER.TXT")), "run/testdata/second-week/KVPLAYER.TXT");
 }
 
+// A bulletin edited by hand often loses the line end of its last line, and a Ctrl-Z may cut
+// it right after its last ranking line: that line still counts, in the game's bulletins and
+// in the previous plain forms alike.
+TEST_F(WorkedExample, LastRankingLineWithoutALineEndCounts) {
+  for (const char* name : {"BBSREG.TXT", "PLYWORTH.TXT", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
+    std::string bytes = readFile(run.file(name));
+    std::size_t lastRow = bytes.rfind("\r\n(");
+    ASSERT_NE(lastRow, std::string::npos) << name;
+    std::size_t end = bytes.find("\r\n", lastRow + 2);
+    run.write(name, bytes.substr(0, end) + (name[0] == 'B' ? "\x1A\r\nfooter\r\n" : ""));
+  }
+  ASSERT_EQ(run.run(), 0);
+  for (const std::string& name : kFourBulletins) {
+    SCOPED_TRACE(name);
+    expectGolden(readFile(run.file(name)), "run/testdata/worked-example/expected/" + name);
+  }
+}
+
 TEST_F(WorkedExample, GameBTitlesHeadingsAndLegend) {
   copyFiles(testdata("run/testdata/worked-example/input"), run.directory().path());
   for (const char* name : {"BBSREG.TXT", "PLYREG.TXT"}) {

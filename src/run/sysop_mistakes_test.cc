@@ -3,7 +3,9 @@
 // program runs as an ordinary user (as "nobody" when the tests run as root), since file
 // permissions do not hold back a superuser.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -49,17 +51,20 @@ class SysopMistakes : public ::testing::Test {
     if (::geteuid() == 0) {
       std::filesystem::path top = league;
       for (auto& entry : std::filesystem::recursive_directory_iterator(top)) {
-        EXPECT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
       }
       EXPECT_EQ(::chown(top.c_str(), kNobody, kNobody), 0);
       unprivileged = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     }
     if (!path.empty()) ::chmod((league / path).c_str(), mode);
-    const std::string command = "cd '" + league.string() + "' && " + unprivileged +
-                                "'" KVSCORER_BINARY "' > '" + (scratch.path() / "out").string() +
-                                "' 2> '" + (scratch.path() / "err").string() + "'";
+    // A run that waits for ever is stopped after a while, and then fails the test.
+    const std::string command = "cd '" + league.string() + "' && timeout -s KILL 20 " +
+                                unprivileged + "'" KVSCORER_BINARY "' > '" +
+                                (scratch.path() / "out").string() + "' 2> '" +
+                                (scratch.path() / "err").string() + "'";
     int status = std::system(command.c_str());
     if (!path.empty()) ::chmod((league / path).c_str(), 0755);
+    EXPECT_NE(WEXITSTATUS(status), 128 + SIGKILL) << "the run did not end by itself";
     EXPECT_EQ(testing::fileNames(league), files) << "a temporary file was left behind";
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(scratch.path() / "err")};
   }
@@ -118,6 +123,73 @@ TEST_F(SysopMistakes, OutputBulletinThatIsADirectory) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "Cannot open ./KVPLAYER.ANS for writing.\n");
   EXPECT_EQ(readFile(league / "KVPLAYER.TXT"), earlier["KVPLAYER.TXT"]);
+}
+
+// A FIFO, or a link to a device, where a file belongs is never read: a FIFO would hold the
+// run in open() for ever, and /dev/zero would never end. It cannot be opened, like any file
+// that cannot be read, and nothing of the pass is replaced.
+TEST_F(SysopMistakes, FifoOrDeviceWhereAFileBelongs) {
+  const struct {
+    const char* file;
+    bool fifo;
+    std::string err;
+    bool playerPass;
+  } cases[] = {
+      {"KVSCORER.CFG", true, "Cannot open config file (KVSCORER.CFG).\n", false},
+      {"BBSREG.TXT", true, "Cannot open bulletin file (./BBSREG.TXT).\n", false},
+      {"BBSSCORE.TXT", false, "Cannot open bulletin file (./BBSSCORE.TXT).\n", false},
+      {"BBSWORTH.TXT", true, "Cannot open bulletin file (./BBSWORTH.TXT).\n", false},
+      {"PLYREG.TXT", false, "Cannot open bulletin file (./PLYREG.TXT).\n", true},
+      {"PLYSCORE.TXT", true, "Cannot open bulletin file (./PLYSCORE.TXT).\n", true},
+      {"PLYWORTH.TXT", false, "Cannot open bulletin file (./PLYWORTH.TXT).\n", true},
+      // A previous plain form that cannot be read stops its pass: its ranks are never taken
+      // for none.
+      {"KVSCORES.TXT", true, "Cannot read bulletin file (./KVSCORES.TXT).\n", false},
+      {"KVPLAYER.TXT", false, "Cannot read bulletin file (./KVPLAYER.TXT).\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string saved = readFile(league / c.file);
+    std::filesystem::remove(league / c.file);
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo((league / c.file).c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", league / c.file);
+    }
+    std::map<std::string, std::string> before;
+    for (const char* bulletin : kBulletins) before[bulletin] = readFile(league / bulletin);
+    Outcome outcome = runWith();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, c.err);
+    for (const char* bulletin : kBulletins) {
+      bool ofThisPass = std::string(bulletin).starts_with(c.playerPass ? "KVPLAYER" : "KVSCORES");
+      if (ofThisPass) {
+        EXPECT_EQ(readFile(league / bulletin), before[bulletin]) << bulletin;
+      }
+    }
+    std::filesystem::remove(league / c.file);
+    writeFile(league / c.file, saved);
+  }
+}
+
+// Only a missing previous plain form means that there was no previous run. One that stands
+// there but cannot be read stops the pass before anything of it is replaced.
+TEST_F(SysopMistakes, UnreadablePreviousPlainForm) {
+  Outcome outcome = runWith("KVSCORES.TXT", 0);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "Cannot read bulletin file (./KVSCORES.TXT).\n");
+  expectEarlierBulletins();
+}
+
+// A directory where the previous plain form belongs is no previous run; the writer then
+// says that it cannot replace it.
+TEST_F(SysopMistakes, PreviousPlainFormThatIsADirectory) {
+  std::filesystem::remove(league / "KVSCORES.TXT");
+  std::filesystem::create_directory(league / "KVSCORES.TXT");
+  Outcome outcome = runWith();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.TXT for writing.\n");
+  EXPECT_EQ(readFile(league / "KVSCORES.ANS"), earlier["KVSCORES.ANS"]);
 }
 
 TEST_F(SysopMistakes, UnreadableBulletin) {

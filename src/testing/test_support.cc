@@ -34,6 +34,9 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 std::string readFile(const fs::path& path) {
+  // A FIFO would hold the test in open() for ever, and a device would never end.
+  std::error_code error;
+  if (fs::exists(path, error) && !fs::is_regular_file(path, error)) return "(not a regular file)";
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -46,8 +49,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 void copyFiles(const fs::path& from, const fs::path& to) {
+  // The bytes only: a FAT file system refuses the permissions that a file copy would set.
   for (auto& entry : fs::directory_iterator(from)) {
-    fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+    writeFile(to / entry.path().filename(), readFile(entry.path()));
   }
 }
 

@@ -30,6 +30,7 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
+// The bytes of a file; "" for a missing one, and "(not a regular file)" for anything else.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // Copies every file of `from` into `to`.

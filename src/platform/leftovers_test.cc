@@ -1,0 +1,78 @@
+#include "platform/leftovers.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "testing/test_support.h"
+
+namespace kvscorer {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fileNames;
+using testing::writeFile;
+
+TEST(Leftovers, AreRecognisedByTheFileTheyWereForAndTheirRunsProcessId) {
+  const struct {
+    const char* name;
+    long processId;
+  } cases[] = {
+      {"KVSCORES.ANS.4711.0.tmp", 4711},
+      {"KVSCORES.ANS.4711.12.old", 4711},
+      {"KVSCORES.ANS", -1},
+      {"KVSCORES.ANS.4711.0.bak", -1},
+      {"KVSCORES.ANS.4711.tmp", -1},
+      {"KVSCORES.ANS..0.tmp", -1},
+      {"KVSCORES.ANS.x.0.tmp", -1},
+      {"KVSCORES.ANS.4711.0.tmp.1", -1},
+      {"KVSCORES.TXT.4711.0.tmp", -1},  // another bulletin's
+      {"XKVSCORES.ANS.4711.0.tmp", -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(leftoverProcessId(c.name, "KVSCORES.ANS"), c.processId) << c.name;
+  }
+}
+
+// Only the files of a run that surely no longer runs, last changed more than ten minutes
+// ago, are removed: a live run, here or on another host that shares the directory, keeps
+// its files, and nothing but a regular file is ever removed.
+TEST(Leftovers, OnlyOldFilesOfDeadRunsAreRemoved) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(::getppid());
+
+  testing::ScratchDirectory directory;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(11);
+  auto lay = [&](const std::string& name, bool aged) {
+    writeFile(directory.path() / name, "leftover");
+    if (aged) fs::last_write_time(directory.path() / name, old);
+  };
+  lay("KVSCORES.ANS", true);
+  lay("KVSCORES.ANS." + dead + ".0.tmp", true);
+  lay("KVSCORES.ANS." + dead + ".3.old", true);
+  lay("KVSCORES.TXT." + dead + ".0.tmp", true);
+  lay("KVSCORES.ANS." + dead + ".1.tmp", false);  // changed just now
+  lay("KVSCORES.ANS." + alive + ".0.tmp", true);  // its run still runs
+  lay("KVPLAYER.ANS." + dead + ".0.tmp", true);   // not a file being replaced here
+  fs::create_directory(directory.path() / ("KVSCORES.TXT." + dead + ".1.tmp"));
+  fs::create_symlink("KVSCORES.ANS", directory.path() / ("KVSCORES.TXT." + dead + ".2.old"));
+
+  removeLeftovers(realFileSystem(),
+                  {directory.file("KVSCORES.ANS"), directory.file("KVSCORES.TXT")});
+  std::vector<std::string> kept = {
+      "KVPLAYER.ANS." + dead + ".0.tmp",  "KVSCORES.ANS",
+      "KVSCORES.ANS." + alive + ".0.tmp", "KVSCORES.ANS." + dead + ".1.tmp",
+      "KVSCORES.TXT." + dead + ".1.tmp",  "KVSCORES.TXT." + dead + ".2.old"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(fileNames(directory.path()), kept);
+}
+
+}  // namespace
+}  // namespace kvscorer

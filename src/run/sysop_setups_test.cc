@@ -1,0 +1,259 @@
+// The program on the setups that sysops really have: a data directory on a FAT file system
+// (as DOS doors under an emulator share it), a nightly job under a strict umask, bulletins
+// linked into a display folder, runs as root beside runs as the BBS's own user, and a
+// console that goes away. Each runs the real program against the real file system.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "testing/test_support.h"
+
+namespace kvscorer {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::ScratchDirectory;
+using testing::testdata;
+using testing::writeFile;
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kUsers = 100;
+const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
+const std::string kExpected = "run/testdata/worked-example/expected/";
+
+// A bulletin with the date and time of its footer blanked out.
+std::string timeless(std::string text) {
+  std::size_t at = text.find("generated on ");
+  if (at != std::string::npos) text.replace(at + 13, 22, 22, '#');
+  return text;
+}
+
+struct Outcome {
+  int status;  // the exit status, or 128 and the signal that ended the program
+  std::string err;
+};
+
+// Runs the program in `directory`, after `prefix` (a umask, a change of user), with its
+// standard output thrown away and its standard error kept.
+Outcome runIn(const fs::path& directory, const std::string& prefix = "") {
+  const fs::path err = directory.parent_path() / "err.log";
+  const std::string command = "cd '" + directory.string() + "' && " + prefix + " '" +
+                              KVSCORER_BINARY "' > /dev/null 2> '" + err.string() + "'";
+  int status = std::system(command.c_str());
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFile(err)};
+  fs::remove(err);
+  return outcome;
+}
+
+void expectWorkedExampleBulletins(const fs::path& directory) {
+  for (const char* bulletin : kBulletins) {
+    EXPECT_EQ(timeless(readFile(directory / bulletin)),
+              timeless(readFile(testdata(kExpected + bulletin))))
+        << bulletin;
+  }
+}
+
+std::vector<std::string> leftovers(const fs::path& directory) {
+  std::vector<std::string> found;
+  for (const std::string& name : testing::fileNames(directory)) {
+    if (name.ends_with(".tmp") || name.ends_with(".old")) found.push_back(name);
+  }
+  return found;
+}
+
+class SysopSetups : public ::testing::Test {
+ protected:
+  SysopSetups() : league(scratch.path() / "league") {
+    fs::create_directory(league);
+    layLeague(league);
+  }
+
+  // The worked example's bulletins and the plain forms of the run a week before, with a
+  // configuration file whose data directory is the current directory.
+  static void layLeague(const fs::path& directory) {
+    testing::copyFiles(testdata("run/testdata/worked-example/input"), directory);
+    writeFile(directory / "KVSCORER.CFG", testing::dosLines({".", "07", "BBOO", "3", "2", "1"}));
+  }
+
+  static void requireSuperuser() {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run the program as others";
+  }
+
+  ScratchDirectory scratch;
+  fs::path league;
+};
+
+// A FAT file system keeps no hard links, owners or modes: fusefat refuses link(), chmod()
+// and chown(). Every run over it must still replace the bulletins, not only the first.
+TEST_F(SysopSetups, FatDataDirectoryTakesOneRunAfterAnother) {
+  if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+    GTEST_SKIP() << "/dev/fuse is missing or closed to this user: no FAT file system to mount";
+  }
+  ASSERT_EQ(std::system("command -v fusefat mkfs.vfat fusermount > /dev/null"), 0)
+      << "fusefat, mkfs.vfat or fusermount is missing: scripts/install-dependencies installs them";
+  const fs::path image = scratch.path() / "fat.img";
+  const fs::path mount = scratch.path() / "fat";
+  fs::create_directory(mount);
+  ASSERT_EQ(std::system(("mkfs.vfat -C '" + image.string() + "' 4096 > /dev/null").c_str()), 0);
+  ASSERT_EQ(
+      std::system(
+          ("fusefat -o rw+ '" + image.string() + "' '" + mount.string() + "' > /dev/null").c_str()),
+      0);
+  struct Unmount {
+    fs::path mount;
+    ~Unmount() { std::system(("fusermount -u '" + mount.string() + "'").c_str()); }
+  } unmount{mount};
+
+  fs::create_directory(mount / "LEAGUE");
+  layLeague(mount / "LEAGUE");
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    Outcome outcome = runIn(mount / "LEAGUE");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(leftovers(mount / "LEAGUE"), std::vector<std::string>{});
+    if (run == 1) expectWorkedExampleBulletins(mount / "LEAGUE");
+  }
+  // Each run read back the plain forms of the run before: with the same game bulletins,
+  // every previous rank is now the rank itself.
+  for (const char* plain : {"KVSCORES.TXT", "KVPLAYER.TXT"}) {
+    int rows = 0;
+    std::istringstream lines(readFile(mount / "LEAGUE" / plain));
+    for (std::string row; std::getline(lines, row);) {
+      if (!row.starts_with("(")) continue;
+      ++rows;
+      EXPECT_EQ(std::stoi(row.substr(1, 3)), std::stoi(row.substr(row.size() - 4))) << row;
+    }
+    EXPECT_GT(rows, 0) << plain;
+  }
+}
+
+// Emptying an existing file, which the DOS program did, kept its mode, owner and group. A
+// root run under a nightly job's umask 077 must leave the bulletins as the BBS user can
+// read and replace them; a new bulletin gets the usual permissions of the umask.
+TEST_F(SysopSetups, RootRunUnderAStrictUmaskKeepsModeOwnerAndGroup) {
+  requireSuperuser();
+  writeFile(league / "KVSCORES.ANS", "previous");
+  for (const char* bulletin : {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
+    ASSERT_EQ(::chown((league / bulletin).c_str(), kNobody, kUsers), 0);
+    ASSERT_EQ(::chmod((league / bulletin).c_str(), 0664), 0);
+  }
+  ASSERT_EQ(::chown(league.c_str(), kNobody, kUsers), 0);
+  Outcome outcome = runIn(league, "umask 077 &&");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  for (const char* bulletin : {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
+    struct stat status;
+    ASSERT_EQ(::stat((league / bulletin).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0664u) << bulletin;
+    EXPECT_EQ(status.st_uid, kNobody) << bulletin;
+    EXPECT_EQ(status.st_gid, kUsers) << bulletin;
+  }
+  struct stat created;
+  ASSERT_EQ(::stat((league / "KVPLAYER.ANS").c_str(), &created), 0);
+  EXPECT_EQ(created.st_mode & 07777, 0600u);
+  EXPECT_EQ(leftovers(league), std::vector<std::string>{});
+
+  // The BBS's own user replaces the bulletins that root wrote last night.
+  ASSERT_EQ(::chown((league / "KVPLAYER.ANS").c_str(), kNobody, kUsers), 0);
+  outcome = runIn(league, "setpriv --reuid=65534 --regid=65534 --clear-groups");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(leftovers(league), std::vector<std::string>{});
+}
+
+// A user who may not give a file away keeps at least its group, where the user belongs to
+// it: the bulletins stay readable to the group that the BBS shows them with.
+TEST_F(SysopSetups, UserOfTheGroupKeepsTheGroup) {
+  requireSuperuser();
+  writeFile(league / "KVSCORES.ANS", "previous");
+  for (auto& entry : fs::directory_iterator(league)) {
+    ASSERT_EQ(::chown(entry.path().c_str(), 0, kUsers), 0);
+    ASSERT_EQ(::chmod(entry.path().c_str(), 0664), 0);
+  }
+  ASSERT_EQ(::chown(league.c_str(), 0, kUsers), 0);
+  ASSERT_EQ(::chmod(league.c_str(), 0775), 0);
+  Outcome outcome = runIn(league, "setpriv --reuid=65534 --regid=65534 --groups=100");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  for (const char* bulletin : {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
+    struct stat status;
+    ASSERT_EQ(::stat((league / bulletin).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0664u) << bulletin;
+    EXPECT_EQ(status.st_gid, kUsers) << bulletin;
+  }
+}
+
+// Bulletins linked into a display folder stay linked there: the files that the links point
+// to are replaced, and a link that points nowhere yet gets its file. Messages show the
+// bulletin's own path.
+TEST_F(SysopSetups, LinkedBulletinsStayLinksAndTheirFilesAreReplaced) {
+  const fs::path www = scratch.path() / "www";
+  fs::create_directory(www);
+  writeFile(www / "players.ans", "previous");
+  fs::create_symlink("../www/scores.ans", league / "KVSCORES.ANS");
+  fs::create_symlink(www / "players.ans", league / "KVPLAYER.ANS");
+  Outcome outcome = runIn(league);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(fs::is_symlink(league / "KVSCORES.ANS"));
+  EXPECT_TRUE(fs::is_symlink(league / "KVPLAYER.ANS"));
+  expectWorkedExampleBulletins(league);
+  EXPECT_EQ(testing::fileNames(www), (std::vector<std::string>{"players.ans", "scores.ans"}));
+}
+
+// A link that another user planted never makes a root run overwrite the file it points to.
+TEST_F(SysopSetups, LinkOfAnotherUserIsRefused) {
+  requireSuperuser();
+  const fs::path elsewhere = scratch.path() / "passwd";
+  writeFile(elsewhere, "root:x:0:0");
+  const std::string previousPlayers = readFile(league / "KVPLAYER.TXT");
+  fs::remove(league / "KVPLAYER.TXT");
+  fs::create_symlink(elsewhere, league / "KVPLAYER.TXT");
+  ASSERT_EQ(::lchown((league / "KVPLAYER.TXT").c_str(), 4343, 4343), 0);
+  Outcome outcome = runIn(league);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "Cannot open ./KVPLAYER.TXT for writing.\n");
+  EXPECT_EQ(readFile(elsewhere), "root:x:0:0");
+  EXPECT_FALSE(fs::exists(league / "KVPLAYER.ANS"));
+  EXPECT_EQ(leftovers(league), std::vector<std::string>{});
+}
+
+// A console that went away (a pipe whose reader ended, as in "kvscorer | head") changes
+// nothing of what the run does, and its messages on standard error still go out.
+TEST_F(SysopSetups, ConsoleThatWentAwayChangesNothing) {
+  for (bool configured : {true, false}) {
+    SCOPED_TRACE(configured ? "a good run" : "a failing run");
+    if (!configured) fs::remove(league / "KVSCORER.CFG");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const fs::path err = scratch.path() / "err.log";
+    pid_t child = ::fork();
+    if (child == 0) {
+      if (::chdir(league.c_str()) != 0) ::_exit(127);
+      ::dup2(ends[1], STDOUT_FILENO);
+      int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(errors, STDERR_FILENO);
+      ::execl(KVSCORER_BINARY, KVSCORER_BINARY, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (configured) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(readFile(err), "");
+      expectWorkedExampleBulletins(league);
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(readFile(err), "Cannot open config file (KVSCORER.CFG).\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kvscorer

@@ -1,4 +1,4 @@
-// In-process benchmarks of the scorer's stages over generated leagues of 10, 255 and 999
+// In-process benchmarks of the scorer's steps over generated leagues of 10, 255 and 999
 // entries, with weights 3/2/1 and 9999/9999/9999. Every measured iteration reads and writes
 // real files in a scratch directory, as a run does.
 #include <benchmark/benchmark.h>
@@ -9,15 +9,16 @@
 #include <map>
 #include <memory>
 
-#include "input/player_bulletins.h"
+#include "common/game.h"
+#include "input/game_bulletins.h"
 #include "input/previous_standings.h"
 #include "input/ranking_line.h"
-#include "input/system_bulletins.h"
 #include "output/player_bulletin.h"
 #include "output/system_bulletin.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "run/run_context.h"
+#include "platform/text_input.h"
+#include "run/configuration.h"
 #include "run/scoring_run.h"
 #include "scoring/category_points.h"
 #include "testing/league_generator.h"
@@ -44,26 +45,19 @@ class League {
     testing::LeagueShape shape{.systems = entries, .players = entries};
     if (weight > 3) shape.firstCategoryWeight = shape.scoreWeight = shape.networthWeight = weight;
     testing::writeLeague(directory_, shape);
-    auto context = newContext();
-    scoringRun({configuration()}, *context);
+    scoringRun({configuration()}, quietConsole(), realFileSystem(), systemClock());
+    settings_ = loadConfiguration(realFileSystem(), configuration()).settings;
   }
   ~League() { fs::remove_all(directory_); }
 
   std::string configuration() const { return (directory_ / "KVSCORER.CFG").string(); }
   std::string file(const char* name) const { return (directory_ / name).string(); }
 
-  std::unique_ptr<RunContext> newContext() const {
-    return std::make_unique<RunContext>(quietConsole(), realFileSystem(), systemClock());
-  }
-  // A context with the settings loaded, as stage 1 leaves it.
-  std::unique_ptr<RunContext> configured() const {
-    auto context = newContext();
-    loadConfiguration(*context, configuration());
-    return context;
-  }
+  const Settings& settings() const { return settings_; }
 
  private:
   fs::path directory_;
+  Settings settings_;
 };
 
 const League& league(const benchmark::State& state) {
@@ -91,51 +85,56 @@ void ranking_line_scan(benchmark::State& state) {
   }
 }
 
+// A pass as a run makes it: its three game bulletins and its previous plain form read, its
+// entries scored, and its ranking bulletin written.
+void pass(const League& shape, Pass pass, StandingsTable& table) {
+  const Settings& settings = shape.settings();
+  const Game& game = gameOf(settings.gameKind);
+  const bool systems = pass == Pass::kSystems;
+  const BulletinLayout& layout = systems ? kSystemBulletin : kPlayerBulletin;
+  FileSystem& files = realFileSystem();
+  clearTable(table);
+  readFirstBulletin(files, shape.file(firstCategoryBulletin(game, settings.gameKind, pass)), pass,
+                    table);
+  readCategoryRanks(files, shape.file(systems ? "BBSSCORE.TXT" : "PLYSCORE.TXT"), pass,
+                    Category::kScore, table);
+  readCategoryRanks(files, shape.file(systems ? "BBSWORTH.TXT" : "PLYWORTH.TXT"), pass,
+                    Category::kNetworth, table);
+  readPreviousStandings(files, shape.file(layout.plainFileName), table);
+  scoreEntries(table, settings);
+  writeRankingBulletin(files, systemClock(), layout, bulletinPaths(layout, settings.dataDirectory),
+                       game, settings, table);
+}
+
 void system_pass(benchmark::State& state) {
   const League& shape = league(state);
-  auto context = shape.configured();
-  for (auto _ : state) {
-    clearTable(context->table);
-    readSystemFirstBulletin(*context);
-    readSystemScoreBulletin(*context);
-    readSystemNetworthBulletin(*context);
-    readSystemPreviousStandings(*context);
-    determineSystemPoints(*context);
-    writeSystemBulletin(*context);
-  }
+  auto table = std::make_unique<StandingsTable>();
+  for (auto _ : state) pass(shape, Pass::kSystems, *table);
 }
 
 void player_pass(benchmark::State& state) {
   const League& shape = league(state);
-  auto context = shape.configured();
-  for (auto _ : state) {
-    clearTable(context->table);
-    context->table.playerCount = 0;
-    readPlayerFirstBulletin(*context);
-    readPlayerScoreBulletin(*context);
-    readPlayerNetworthBulletin(*context);
-    readPlayerPreviousStandings(*context);
-    determinePlayerPoints(*context);
-    writePlayerBulletin(*context);
-  }
+  auto table = std::make_unique<StandingsTable>();
+  for (auto _ : state) pass(shape, Pass::kPlayers, *table);
 }
 
 void system_bulletin_writer(benchmark::State& state) {
   const League& shape = league(state);
-  auto context = shape.configured();
-  readSystemFirstBulletin(*context);
-  readSystemScoreBulletin(*context);
-  readSystemNetworthBulletin(*context);
-  readSystemPreviousStandings(*context);
-  determineSystemPoints(*context);
-  for (auto _ : state) writeSystemBulletin(*context);
+  auto table = std::make_unique<StandingsTable>();
+  pass(shape, Pass::kSystems, *table);
+  const Settings& settings = shape.settings();
+  for (auto _ : state) {
+    writeRankingBulletin(realFileSystem(), systemClock(), kSystemBulletin,
+                         bulletinPaths(kSystemBulletin, settings.dataDirectory),
+                         gameOf(settings.gameKind), settings, *table);
+  }
 }
 
 void whole_run(benchmark::State& state) {
   const League& shape = league(state);
   for (auto _ : state) {
-    auto context = shape.newContext();
-    benchmark::DoNotOptimize(scoringRun({shape.configuration()}, *context));
+    benchmark::DoNotOptimize(
+        scoringRun({shape.configuration()}, quietConsole(), realFileSystem(), systemClock()));
   }
 }
 

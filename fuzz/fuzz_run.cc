@@ -3,12 +3,10 @@
 // directory), the six game bulletins and the two previous plain forms.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "fuzz_support.h"
 #include "platform/clock.h"
-#include "run/run_context.h"
 #include "run/scoring_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name == kFiles[0]) bytes = directory.string() + "\r\n" + bytes;
     fuzzing::writeFile(directory / name, bytes);
   }
-  auto context =
-      std::make_unique<RunContext>(fuzzing::quietConsole(), realFileSystem(), systemClock());
-  int status = scoringRun({(directory / "KVSCORER.CFG").string()}, *context);
+  int status = scoringRun({(directory / "KVSCORER.CFG").string()}, fuzzing::quietConsole(),
+                          realFileSystem(), systemClock());
   if (status != 0 && status != 1) __builtin_trap();
   return 0;
 }

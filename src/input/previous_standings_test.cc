@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "input/name_index.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -29,11 +28,14 @@ std::string name28(const std::string& name) {
 
 class PreviousStandings : public ::testing::Test {
  protected:
-  void listSystems(const std::vector<std::string>& names) {
+  void list(const std::vector<std::string>& names) {
     for (std::size_t index = 0; index < names.size(); ++index) {
-      run.table().records[index].bbsName.assign(names[index]);
+      run.table().records[index].name.assign(names[index]);
     }
-    run.table().systemCount = static_cast<int>(names.size());
+    run.table().count = static_cast<int>(names.size());
+  }
+  Status read(const char* name = "KVSCORES.TXT") {
+    return readPreviousStandings(run.fileSystem(), run.file(name), run.table());
   }
   int previousRank(int index) { return run.table().records[index].previousRank; }
 
@@ -44,13 +46,12 @@ TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
   const std::string longName =
       "The Extraordinarily Long B"
       "BS";  // 28 characters
-  listSystems({name28("Alpha"), name28("Beta"), name28("Gamma"), longName, name28("Alpha")});
+  list({name28("Alpha"), name28("Beta"), name28("Gamma"), longName, name28("Alpha")});
   run.write("KVSCORES.TXT",
             dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", row(1, name28("Beta")),
                       row(1, name28("Gone BBS")), row(2, longName), row(3, name28("Alpha")),
                       row(4, name28("Beta")), "", "(  9) " + name28("Gamma")}));
-  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
-  EXPECT_EQ(run.out(), "     * Reading old KVSCORES.TXT\n");
+  ASSERT_TRUE(read().ok());
   EXPECT_EQ(previousRank(0), 3);
   // A later row of the same name stands.
   EXPECT_EQ(previousRank(1), 4);
@@ -63,34 +64,32 @@ TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
 }
 
 TEST_F(PreviousStandings, MissingFileOrNoRowsChangeNothing) {
-  listSystems({name28("Alpha")});
-  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
+  list({name28("Alpha")});
+  ASSERT_TRUE(read().ok());
   EXPECT_EQ(previousRank(0), 0);
   run.write("KVSCORES.TXT", dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", "footer"}));
-  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
+  ASSERT_TRUE(read().ok());
   EXPECT_EQ(previousRank(0), 0);
-  EXPECT_EQ(run.out(), "     * Reading old KVSCORES.TXT\n     * Reading old KVSCORES.TXT\n");
-  EXPECT_EQ(run.err(), "");
 }
 
 TEST_F(PreviousStandings, RowWithoutDigitsClearsTheRank) {
-  listSystems({name28("Alpha")});
+  list({name28("Alpha")});
   run.write("KVSCORES.TXT", dosLines({row(5, name28("Alpha")), "(  -) " + name28("Alpha")}));
-  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
+  ASSERT_TRUE(read().ok());
   EXPECT_EQ(previousRank(0), 0);
 }
 
-TEST_F(PreviousStandings, PlayerPassComparesPlayerNamesAndStartsFromZero) {
+// A player's row is found by the player's own name; the name of the player's BBS takes no
+// part in it.
+TEST_F(PreviousStandings, PlayersAreFoundByTheirOwnNames) {
   StandingRecord* players = run.table().records;
-  players[0].playerName.assign(name28("Sir Galen"));
+  players[0].name.assign(name28("Sir Galen"));
   players[0].bbsName.assign(name28("Old Tam"));
-  players[0].previousRank = 7;
-  players[1].playerName.assign(name28("Old Tam"));
-  players[1].previousRank = 7;
-  run.table().playerCount = 2;
+  players[0].bbsName.blankFill();
+  players[1].name.assign(name28("Old Tam"));
+  run.table().count = 2;
   run.write("KVPLAYER.TXT", dosLines({row(2, name28("Old Tam"))}));
-  ASSERT_EQ(readPlayerPreviousStandings(run.context()), 0);
-  EXPECT_EQ(run.out(), "     * Reading old KVPLAYER.TXT\n");
+  ASSERT_TRUE(read("KVPLAYER.TXT").ok());
   EXPECT_EQ(previousRank(0), 0);
   EXPECT_EQ(previousRank(1), 2);
 }
@@ -99,13 +98,13 @@ TEST_F(PreviousStandings, PlayerPassComparesPlayerNamesAndStartsFromZero) {
 // row cannot tell which of them it stands for: none of them takes it, rather than one taking
 // another's rank. Entries of the very same name are one name: the first of them takes it.
 TEST_F(PreviousStandings, RowThatCouldStandForEntriesOfDifferentNamesIsTakenByNone) {
-  listSystems({name28("Starfall Outpost BBS Node 9"), name28("Starfall Outpost BBS Node 8"),
-               name28("Twin"), name28("Twin"), name28("Riverside Data Hub")});
+  list({name28("Starfall Outpost BBS Node 9"), name28("Starfall Outpost BBS Node 8"),
+        name28("Twin"), name28("Twin"), name28("Riverside Data Hub")});
   run.write("KVSCORES.TXT",
             dosLines({row(1, name28("Starfall Outpost BBS Node 9")),
                       row(2, name28("Starfall Outpost BBS Node 8")), row(3, name28("Twin")),
                       row(4, name28("Riverside Data Hub"))}));
-  ASSERT_EQ(readSystemPreviousStandings(run.context()), 0);
+  ASSERT_TRUE(read().ok());
   EXPECT_EQ(previousRank(0), 0);
   EXPECT_EQ(previousRank(1), 0);
   EXPECT_EQ(previousRank(2), 3);
@@ -117,13 +116,13 @@ TEST_F(PreviousStandings, RowThatCouldStandForEntriesOfDifferentNamesIsTakenByNo
 // A file that stands there but cannot be read to its end fails the pass, so that its ranks
 // are never taken for none.
 TEST_F(PreviousStandings, FileThatCannotBeReadFailsThePass) {
-  listSystems({name28("Alpha")});
+  list({name28("Alpha")});
   std::filesystem::create_directory(run.file("KVSCORES.TXT"));
-  EXPECT_EQ(readSystemPreviousStandings(run.context()), 0);
+  EXPECT_TRUE(read().ok());
   std::filesystem::remove(run.file("KVSCORES.TXT"));
   ASSERT_EQ(::mkfifo(run.file("KVSCORES.TXT").c_str(), 0644), 0);
-  EXPECT_EQ(readSystemPreviousStandings(run.context()), 1);
-  EXPECT_EQ(run.err(), "Cannot read bulletin file (DATA/KVSCORES.TXT).\n");
+  EXPECT_EQ(read().errorMessage(),
+            "Cannot read bulletin file (" + run.file("KVSCORES.TXT") + ").\n");
 }
 
 TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
@@ -133,21 +132,8 @@ TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
   for (int rank = 1; rank <= 999; ++rank)
     rows += row(rank, name28("S" + std::to_string(rank))) + "\r\n";
   run.write("KVPLAYER.TXT", rows);
-  EXPECT_EQ(readPlayerPreviousStandings(run.context()), 1);
-  EXPECT_EQ(run.err(), "Cannot read bulletin file (DATA/KVPLAYER.TXT).\n");
-}
-
-TEST(ShownNameIndex, ComparesTheFirstTwentyFiveCharacters) {
-  StandingsTable table;
-  const std::string names[] = {"Alpha" + std::string(23, ' '), std::string(25, 'n') + "xyz", "Bob"};
-  for (int index = 0; index < 3; ++index) table.records[index].bbsName.assign(names[index]);
-  NameIndex index;
-  index.build(table, 3, &StandingRecord::bbsName, 25);
-  EXPECT_EQ(index.find("Alpha" + std::string(23, ' ')), 0);
-  EXPECT_EQ(index.find(std::string(25, 'n') + "   "), 1);
-  EXPECT_EQ(index.find("alpha" + std::string(23, ' ')), -1);
-  // A name shorter than 25 characters is compared whole.
-  EXPECT_EQ(index.find("Bob" + std::string(25, ' ')), -1);
+  EXPECT_EQ(readPreviousStandings(faulty, run.file("KVPLAYER.TXT"), run.table()).errorMessage(),
+            "Cannot read bulletin file (" + run.file("KVPLAYER.TXT") + ").\n");
 }
 
 }  // namespace

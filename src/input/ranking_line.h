@@ -22,14 +22,9 @@ struct LineBuffer {
   static constexpr int kSize = 80;
   char text[kSize] = {};
   int length = 0;
-  bool mayHoldTerminator = true;  // false: no terminator stands among its characters
 };
 
 enum class ScanEnd { kDone, kActionFailed, kReadError };
-
-// Leading number of a text: white space skipped, one optional sign, then decimal digits up
-// to the first other character; 0 when no digit follows.
-std::int32_t leadingNumber(std::string_view text);
 
 inline bool isRankingLine(const LineBuffer& line) {
   return line.length > 0 && line.text[0] == '(';
@@ -50,7 +45,6 @@ inline bool readLine(TextInput& file, LineBuffer& line) {
   int taken = file.readLine(line.text, LineBuffer::kSize - 1);
   if (taken == 0 || file.failed()) return false;
   line.length = taken;
-  line.mayHoldTerminator = file.lastLineMayHoldTerminator();
   return true;
 }
 

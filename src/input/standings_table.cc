@@ -16,6 +16,7 @@ void NameField::blankFill() {
 
 void clearTable(StandingsTable& table) {
   for (StandingRecord& record : table.records) record = StandingRecord{};
+  table.count = 0;
 }
 
 }  // namespace kvscorer

@@ -1,9 +1,9 @@
 // The standings table: the one in-memory store of a run.
 //
 // During the system pass each record in use stands for a system, during the player pass the
-// same records stand for players. Records are never allocated one by one: the table is one
-// fixed array, and a record at or beyond the count of the current pass is in its start
-// state (both names empty, every number 0) until a reader lists an entity in it.
+// same records, cleared, stand for players. Records are never allocated one by one: the
+// table is one fixed array, and a record at or beyond the count is in its start state (both
+// names empty, every number 0) until a reader lists an entry in it.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,6 @@ namespace kvscorer {
 // The most entries that a pass can list: the largest overall rank that still fits the
 // three-digit rank field that the next run reads back.
 inline constexpr int kTableCapacity = 999;
-
-// Printed, with the full path of the bulletin, when a pass would list one entry more.
-inline constexpr const char* kTooManyEntriesMessage = "Too many entries in %s (at most 999).\n";
 
 // The most characters of a name that a row of a ranking bulletin shows; the next run reads
 // a name back from its row by those characters.
@@ -41,8 +38,11 @@ class NameField {
 };
 
 struct StandingRecord {
+  // The entry's own name: the system's in the system pass, the player's in the player pass.
+  // Every look-up of a pass compares it.
+  NameField name;
+  // The name of a player's BBS, filled with blanks to 30 characters; empty for a system.
   NameField bbsName;
-  NameField playerName;
   std::int16_t firstCategoryRank = 0;
   std::int16_t scoreRank = 0;
   std::int16_t networthRank = 0;
@@ -55,11 +55,10 @@ struct StandingRecord {
 
 struct StandingsTable {
   StandingRecord records[kTableCapacity];
-  int systemCount = 0;
-  int playerCount = 0;
+  int count = 0;  // the records in use in the current pass
 };
 
-// Clear table: returns every record to its start state. The counts are left alone.
+// Clear table: returns every record to its start state, and the count to 0.
 void clearTable(StandingsTable& table);
 
 }  // namespace kvscorer

@@ -16,8 +16,8 @@ import sys
 import pyte
 
 CASES = [  # golden folder, bulletin, game A
-    ("run/testdata/worked-example/expected", "KVSCORES", True),
-    ("run/testdata/worked-example/expected", "KVPLAYER", True),
+    ("run/testdata/league-07/expected", "KVSCORES", True),
+    ("run/testdata/league-07/expected", "KVPLAYER", True),
     ("run/testdata/game-b", "KVSCORES", False),
     ("run/testdata/game-b", "KVPLAYER", False),
 ]

@@ -1,124 +1,86 @@
 #include "output/bulletin_writer.h"
 
 #include <algorithm>
-#include <cstdint>
 
-#include "platform/file_system.h"
-#include "run/run_context.h"
-#include "run/scoring_run.h"
+#include "common/version.h"
+#include "platform/text_format.h"
 #include "scoring/category_points.h"
 
 namespace kvscorer {
-namespace {
 
-int cannotWrite(RunContext& context, const std::string& path) {
-  context.console.err("Cannot write %s.\n", path.c_str());
-  return 1;
+BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dataDirectory) {
+  return {filePath(dataDirectory, layout.ansiFileName),
+          filePath(dataDirectory, layout.plainFileName)};
 }
 
-}  // namespace
+int shownLength(const NameField& name) {
+  return static_cast<int>(std::min(name.view().size(), std::size_t{kShownNameLength}));
+}
 
-int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalPossibleScore,
-                int (&order)[kTableCapacity]) {
-  // Equal totals keep table order: the bulletins have always listed them that way. A radix
-  // sort of the totals, turned downwards, a byte at a time from the lowest keeps that order.
-  // The totals are gathered once, by entry, out of the much larger records.
-  std::uint32_t downwardTotals[kTableCapacity];
-  int listed = 0;
-  for (int index = 0; index < entryCount; ++index) {
+std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPossibleScore) {
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(table.count));
+  for (int index = 0; index < table.count; ++index) {
     std::int32_t total = table.records[index].totalPoints;
-    if (total >= 1 && total <= totalPossibleScore) {
-      downwardTotals[index] = static_cast<std::uint32_t>(INT32_MAX - total);
-      order[listed++] = index;
-    }
+    if (total >= 1 && total <= totalPossibleScore) order.push_back(index);
   }
-  int spare[kTableCapacity];
-  int* entries = order;
-  int* sorted = spare;
-  for (int shift = 0; shift < 32 && listed > 1; shift += 8) {
-    int start[257] = {};
-    for (int row = 0; row < listed; ++row)
-      ++start[(downwardTotals[entries[row]] >> shift & 0xFF) + 1];
-    if (start[(downwardTotals[entries[0]] >> shift & 0xFF) + 1] == listed)
-      continue;  // one byte value
-    for (int byte = 0; byte < 256; ++byte) start[byte + 1] += start[byte];
-    for (int row = 0; row < listed; ++row) {
-      sorted[start[downwardTotals[entries[row]] >> shift & 0xFF]++] = entries[row];
-    }
-    std::swap(entries, sorted);
-  }
-  if (entries != order) std::copy(entries, entries + listed, order);
-  return listed;
+  // Equal totals keep table order: the bulletins have always listed them that way.
+  std::stable_sort(order.begin(), order.end(), [&table](int left, int right) {
+    return table.records[left].totalPoints > table.records[right].totalPoints;
+  });
+  return order;
 }
 
-int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int entryCount) {
-  const Settings& settings = context.settings;
-  std::string ansiPath = filePath(settings.dataDirectory, layout.ansiFileName);
-  std::string plainPath = filePath(settings.dataDirectory, layout.plainFileName);
-  context.console.out("     * Creating %s\n\r", ansiPath.c_str());
-  context.console.out("     * Creating %s\n\r", plainPath.c_str());
+Status writeRankingBulletin(FileSystem& fileSystem, Clock& clock, const BulletinLayout& layout,
+                            const BulletinPaths& paths, const Game& game, const Settings& settings,
+                            const StandingsTable& table) {
+  auto cannotOpen = [](const std::string& path) {
+    return Status::error(formatText("Cannot open %s for writing.\n", path.c_str()));
+  };
+  auto cannotWrite = [](const std::string& path) {
+    return Status::error(formatText("Cannot write %s.\n", path.c_str()));
+  };
+  BulletinPair bulletin(fileSystem);
+  if (!bulletin.ansi().create(paths.ansi)) return cannotOpen(paths.ansi);
+  if (!bulletin.plain().create(paths.plain)) return cannotOpen(paths.plain);
 
-  BulletinPair bulletin(context.fileSystem);
-  if (!bulletin.ansi().create(ansiPath)) {
-    context.console.err("Cannot open %s for writing.\n", ansiPath.c_str());
-    return 1;
-  }
-  if (!bulletin.plain().create(plainPath)) {
-    context.console.err("Cannot open %s for writing.\n", plainPath.c_str());
-    return 1;
-  }
-
-  bool gameA = isGameA(settings);
   bulletin.write<"\e[?7h\e[40m\e[2J\e[0;1mKelvaran Scorer %s \e[0mby Vozavor Zodod\n",
                  "Kelvaran Scorer %s by Vozavor Zodod\n">(kVersionText);
-  layout.writeHeadings(bulletin, gameA, settings.leagueId.c_str());
+  layout.writeHeadings(bulletin, game, settings.leagueId.c_str());
 
-  std::int32_t possible = totalPossibleScore(entryCount, settings);
-  int order[kTableCapacity];
-  int listed = orderOfRows(context.table, entryCount, possible, order);
+  std::int32_t possible = totalPossibleScore(table.count, settings);
+  std::vector<int> order = orderOfRows(table, possible);
   int overallRank = 0;
-  for (int row = 0; row < listed; ++row) {
-    const StandingRecord& entry = context.table.records[order[row]];
-    // Dense ranking: equal totals share a number, the next lower total gets the next one.
-    if (row == 0 || entry.totalPoints != context.table.records[order[row - 1]].totalPoints) {
-      ++overallRank;
-    }
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    const StandingRecord& entry = table.records[order[row]];
+    if (row == 0 || entry.totalPoints != table.records[order[row - 1]].totalPoints) ++overallRank;
     layout.writeRow(bulletin, entry, overallRank);
   }
 
-  DateTime now = context.clock.now();
+  // The date and time are read once, after the rows, so that the two forms carry the same.
+  DateTime now = clock.now();
+  // The ANSI footer has two hyphens before "total", the plain footer three, as the
+  // bulletins have always had them.
   bulletin.write<
       "\n\e[5C\e[0mgenerated on %02d/%02d/%04d at %02d:%02d:%02d -- total possible score is %d\n",
       "\n     generated on %02d/%02d/%04d at %02d:%02d:%02d --- total possible score is %d\n">(
       now.month, now.day, now.year, now.hour, now.minute, now.second, static_cast<int>(possible));
-  int first = settings.firstCategoryWeight;
-  int score = settings.scoreWeight;
-  int networth = settings.networthWeight;
-  if (gameA) {
-    bulletin.write<
-        "\e[5C\e[0m %2d points for regions  %2d points for score  %2d points for networth\n\n",
-        "     %2d points for regions  %2d points for score  %2d points for networth\n\n">(
-        first, score, networth);
-  } else {
-    bulletin
-        .write<"\e[5C\e[0m %2d points for land  %2d points for score  %2d points for networth\n\n",
-               "      %2d points for land  %2d points for score  %2d points for networth\n\n">(
-            first, score, networth);
-  }
+  bulletin.write(game.legend, settings.firstCategoryWeight, settings.scoreWeight,
+                 settings.networthWeight);
 
-  if (!bulletin.ansi().finish()) return cannotWrite(context, ansiPath);
-  if (!bulletin.plain().finish()) return cannotWrite(context, plainPath);
+  if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi);
+  if (!bulletin.plain().finish()) return cannotWrite(paths.plain);
   // The ANSI form goes into place first and the plain form, the state that the next run
   // reads, last; should the plain form fail, the previous ANSI form is put back.
-  switch (commitPair(context.fileSystem, bulletin.ansi(), bulletin.plain())) {
+  switch (commitPair(fileSystem, bulletin.ansi(), bulletin.plain())) {
     case PairOutcome::kInPlace:
-      break;
+      return Status();
     case PairOutcome::kFirstFailed:
-      return cannotWrite(context, ansiPath);
+      return cannotWrite(paths.ansi);
     case PairOutcome::kSecondFailed:
-      return cannotWrite(context, plainPath);
+      break;
   }
-  return 0;
+  return cannotWrite(paths.plain);
 }
 
 }  // namespace kvscorer

@@ -2,22 +2,28 @@
 //
 // A bulletin is written twice, piece by piece: an ANSI form (.ANS, colour and cursor codes)
 // and a plain form (.TXT, which the next run reads back for the previous ranks). Each piece
-// is a pair of literals, one per form, with the same placeholders. Rows come in
-// descending order of total points, equal totals in table order, with dense overall ranks;
-// only totals from 1 to the total possible score are listed.
+// is a pair of literals, one per form, with the same placeholders. Rows come in descending
+// order of total points, equal totals in table order, with dense overall ranks: equal totals
+// share a number and the next lower total gets the next one. Only totals from 1 to the total
+// possible score are listed.
 //
-// Both forms are written to temporary files and renamed into place only when everything was
-// written; on any failure both bulletins of the previous run stay as they were.
+// Both forms are written to temporary files and put into place as a pair only when
+// everything was written (platform/replacement_file.h); on any failure both forms of the
+// previous run stay as they were.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "common/game.h"
+#include "common/literal_pair.h"
+#include "common/settings.h"
+#include "common/status.h"
 #include "input/standings_table.h"
+#include "platform/clock.h"
 #include "platform/replacement_file.h"
 
 namespace kvscorer {
-
-struct RunContext;
 
 // The two forms of one bulletin being written side by side.
 class BulletinPair {
@@ -34,6 +40,11 @@ class BulletinPair {
     ansi_.print<Ansi>(arguments...);
     plain_.print<Plain>(arguments...);
   }
+  template <typename... Arguments>
+  void write(const LiteralPair<Arguments...>& pair, std::type_identity_t<Arguments>... arguments) {
+    ansi_.print(pair.ansi, arguments...);
+    plain_.print(pair.plain, arguments...);
+  }
 
  private:
   ReplacementFile ansi_;
@@ -43,26 +54,30 @@ class BulletinPair {
 // What a bulletin layout supplies to the writer.
 struct BulletinLayout {
   const char* ansiFileName;
-  const char* plainFileName;
-  // Writes the title, for the league id, and the column headings.
-  void (*writeHeadings)(BulletinPair& bulletin, bool gameA, const char* leagueId);
+  const char* plainFileName;  // also the previous standings that the next run reads
+  // Writes the title, with the league id, and the column headings.
+  void (*writeHeadings)(BulletinPair& bulletin, const Game& game, const char* leagueId);
   // Writes the row of one entry, to the previous rank (0: none) that ends the line.
   void (*writeRow)(BulletinPair& bulletin, const StandingRecord& entry, int overallRank);
 };
 
-// How many characters of a name a row shows.
-inline int shownLength(const NameField& name) {
-  return static_cast<int>(name.view().size()) < kShownNameLength
-             ? static_cast<int>(name.view().size())
-             : kShownNameLength;
-}
+// The paths of the two forms of a bulletin, as the console shows them.
+struct BulletinPaths {
+  std::string ansi;
+  std::string plain;
+};
+BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dataDirectory);
 
-// Writes the bulletin of `layout` for the first `entryCount` records of the table.
-// 0 once both forms are in place; 1, with a message on standard error, otherwise.
-int writeRankingBulletin(RunContext& context, const BulletinLayout& layout, int entryCount);
+// Writes the bulletin of `layout` for the entries of the table to `paths`, with the date and
+// time of `clock` in its footer. Fails, with the message, when a form cannot be replaced.
+Status writeRankingBulletin(FileSystem& fileSystem, Clock& clock, const BulletinLayout& layout,
+                            const BulletinPaths& paths, const Game& game, const Settings& settings,
+                            const StandingsTable& table);
 
-// The indices of the entries to list, in the order of their rows. Returns how many.
-int orderOfRows(const StandingsTable& table, int entryCount, std::int32_t totalPossibleScore,
-                int (&order)[kTableCapacity]);
+// How many characters of a name a row shows: the next run reads a name back by them.
+int shownLength(const NameField& name);
+
+// The indices of the entries to list, in the order of their rows.
+std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPossibleScore);
 
 }  // namespace kvscorer

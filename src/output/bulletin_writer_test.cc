@@ -32,16 +32,26 @@ class BulletinWriter : public ::testing::Test {
 
   StandingRecord& system(int index, const std::string& name, int first, int score, int networth) {
     StandingRecord& record = run.table().records[index];
-    record.bbsName.assign(name);
+    record.name.assign(name);
     record.firstCategoryRank = static_cast<std::int16_t>(first);
     record.scoreRank = static_cast<std::int16_t>(score);
     record.networthRank = static_cast<std::int16_t>(networth);
-    run.table().systemCount = std::max(run.table().systemCount, index + 1);
+    run.table().count = std::max(run.table().count, index + 1);
     return record;
   }
 
   TestRun run;
 };
+
+// Writes a bulletin of the table over the run's data directory; the failure message, if
+// any, with the directory shown as "DATA".
+std::string write(TestRun& run, const BulletinLayout& layout) {
+  Status status = writeRankingBulletin(
+      run.fileSystem(), run.clock(), layout, bulletinPaths(layout, run.settings().dataDirectory),
+      gameOf(run.settings().gameKind), run.settings(), run.table());
+  EXPECT_EQ(status.screenMessage(), "");
+  return status.ok() ? "" : run.shown(status.errorMessage());
+}
 
 const char* const kEmptyGameBSystemBulletin =
     "Kelvaran Scorer 1.0 by Vozavor Zodod\n"
@@ -56,12 +66,9 @@ const char* const kEmptyGameBSystemBulletin =
     "\n";
 
 TEST_F(BulletinWriter, NoEntriesWriteHeadingsFooterAndLegendOnly) {
-  ASSERT_EQ(writeSystemBulletin(run.context()), 0);
+  ASSERT_EQ(write(run, kSystemBulletin), "");
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), dosText(kEmptyGameBSystemBulletin));
   testing::expectGolden(readFile(run.file("KVSCORES.ANS")), "output/testdata/EMPTY-B.ANS");
-  EXPECT_EQ(run.out(),
-            "     * Creating DATA/KVSCORES.ANS\n\r"
-            "     * Creating DATA/KVSCORES.TXT\n\r");
   EXPECT_EQ(fileNames(run.directory().path()),
             (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
 }
@@ -73,9 +80,9 @@ TEST_F(BulletinWriter, RowsComeByTotalWithDenseRanksAndOnlyTotalsThatCanBeReache
   system(2, "Unreachable", -5, 1, 1).previousRank = 1;  // 20 + 4 + 4 = 28, more than 16
   system(3, "A name of more than twenty-five characters", 2, 1, 1).previousRank = 12;  // 14
   system(4, "Nothing", 5, 5, 5);  // beyond the count: never written
-  run.table().systemCount = 4;
-  scoreEntries(run.table(), 4, run.settings());
-  ASSERT_EQ(writeSystemBulletin(run.context()), 0);
+  run.table().count = 4;
+  scoreEntries(run.table(), run.settings());
+  ASSERT_EQ(write(run, kSystemBulletin), "");
   std::string expected = kEmptyGameBSystemBulletin;
   expected.replace(expected.find("\n\n     generated") + 1, 0,
                    "(  1) Tied first      14      1/8      2/3      2/3     -\n"
@@ -89,11 +96,10 @@ TEST(OrderOfRows, StableByTotalAndWithinOneToThePossibleScore) {
   StandingsTable table;
   const int totals[] = {5, 9, 0, 9, 31, -1, 30, 1};
   for (int index = 0; index < 8; ++index) table.records[index].totalPoints = totals[index];
-  int order[kTableCapacity];
-  int listed = orderOfRows(table, 8, 30, order);
-  EXPECT_EQ(std::vector<int>(order, order + listed), (std::vector<int>{6, 1, 3, 0, 7}));
-  EXPECT_EQ(orderOfRows(table, 8, 0, order), 0);
-  EXPECT_EQ(orderOfRows(table, 8, -5, order), 0);
+  table.count = 8;
+  EXPECT_EQ(orderOfRows(table, 30), (std::vector<int>{6, 1, 3, 0, 7}));
+  EXPECT_EQ(orderOfRows(table, 0), std::vector<int>{});
+  EXPECT_EQ(orderOfRows(table, -5), std::vector<int>{});
 
   // A full table of totals of every size, many of them tied, against a stable sort.
   std::mt19937 random(11);
@@ -108,8 +114,8 @@ TEST(OrderOfRows, StableByTotalAndWithinOneToThePossibleScore) {
     std::stable_sort(expected.begin(), expected.end(), [&table](int left, int right) {
       return table.records[left].totalPoints > table.records[right].totalPoints;
     });
-    listed = orderOfRows(table, kTableCapacity, possible, order);
-    EXPECT_EQ(std::vector<int>(order, order + listed), expected) << possible;
+    table.count = kTableCapacity;
+    EXPECT_EQ(orderOfRows(table, possible), expected) << possible;
   }
 }
 
@@ -117,21 +123,21 @@ TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {
   run.settings().gameKind = "b";
   run.settings().firstCategoryWeight = 9999;
   StandingRecord* players = run.table().records;
-  players[0].playerName.assign("Sir Galen");
+  players[0].name.assign("Sir Galen");
   players[0].bbsName.assign("Starfall");
   players[0].bbsName.blankFill();
   players[0].totalPoints = 12345;
   players[0].previousRank = 3;
-  players[1].playerName.assign("Zero");
+  players[1].name.assign("Zero");
   players[1].bbsName.assign("");
   players[1].bbsName.blankFill();
   players[1].totalPoints = 0;
-  players[2].playerName.assign("Mira Vostok" + std::string(17, ' '));
+  players[2].name.assign("Mira Vostok" + std::string(17, ' '));
   players[2].bbsName.assign("The Copper Lantern");
   players[2].bbsName.blankFill();
   players[2].totalPoints = 7;
-  run.table().playerCount = 3;
-  ASSERT_EQ(writePlayerBulletin(run.context()), 0);
+  run.table().count = 3;
+  ASSERT_EQ(write(run, kPlayerBulletin), "");
   EXPECT_EQ(readFile(run.file("KVPLAYER.TXT")),
             dosText("Kelvaran Scorer 1.0 by Vozavor Zodod\n"
                     "           ───Player Rankings for Hollow Kingdoms War League 5───\n"
@@ -149,19 +155,14 @@ TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {
 
 TEST_F(BulletinWriter, MissingDataDirectoryCannotBeOpenedForWriting) {
   run.settings().dataDirectory = run.file("MISSING");
-  EXPECT_EQ(writeSystemBulletin(run.context()), 1);
-  EXPECT_EQ(run.out(),
-            "     * Creating DATA/MISSING/KVSCORES.ANS\n\r"
-            "     * Creating DATA/MISSING/KVSCORES.TXT\n\r");
-  EXPECT_EQ(run.err(), "Cannot open DATA/MISSING/KVSCORES.ANS for writing.\n");
+  EXPECT_EQ(write(run, kSystemBulletin), "Cannot open DATA/MISSING/KVSCORES.ANS for writing.\n");
 }
 
 TEST_F(BulletinWriter, ReadOnlyPlainFormLeavesBothPreviousFormsAsTheyWere) {
   run.write("KVSCORES.ANS", "previous ANSI");
   run.write("KVSCORES.TXT", "previous plain");
   ::chmod(run.file("KVSCORES.TXT").c_str(), 0444);
-  EXPECT_EQ(writeSystemBulletin(run.context()), 1);
-  EXPECT_EQ(run.err(), "Cannot open DATA/KVSCORES.TXT for writing.\n");
+  EXPECT_EQ(write(run, kSystemBulletin), "Cannot open DATA/KVSCORES.TXT for writing.\n");
   EXPECT_EQ(readFile(run.file("KVSCORES.ANS")), "previous ANSI");
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), "previous plain");
   EXPECT_EQ(fileNames(run.directory().path()),
@@ -189,19 +190,18 @@ TEST(BulletinWriterFaults, AnyFailedFileCallKeepsThePreviousBulletin) {
       TestRun run(faulty);
       run.write("KVSCORES.ANS", "previous ANSI");
       run.write("KVSCORES.TXT", "previous plain");
-      int result = writeSystemBulletin(run.context());
+      std::string failure = write(run, kSystemBulletin);
       if (faulty.calls(kind.call) < failAt) {
-        EXPECT_EQ(result, 0);  // the writer makes fewer calls of this kind
+        EXPECT_EQ(failure, "");  // the writer makes fewer calls of this kind
         continue;
       }
       SCOPED_TRACE(testing::describe(kind.call, failAt));
-      EXPECT_EQ(result, 1);
       // Of the two forms, the first call of each kind is the ANSI form's, except for the
       // copy of the previous form, which only the ANSI form makes.
       const char* form = failAt == 1 || kind.call == FileCall::kCopy ? "ANS" : "TXT";
       char message[128];
       std::snprintf(message, sizeof message, kind.message, form);
-      EXPECT_EQ(run.err(), message);
+      EXPECT_EQ(failure, message);
       EXPECT_EQ(readFile(run.file("KVSCORES.ANS")), "previous ANSI");
       EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), "previous plain");
       EXPECT_EQ(fileNames(run.directory().path()),

@@ -1,7 +1,6 @@
 #include "output/player_bulletin.h"
 
-#include "output/cp437.h"
-#include "run/run_context.h"
+#include "platform/cp437.h"
 
 namespace kvscorer {
 namespace {
@@ -9,7 +8,7 @@ namespace {
 void writePlayerRow(BulletinPair& bulletin, const StandingRecord& player, int overallRank) {
   bulletin.write<"\e[0;31m(\e[1m%3d\e[0;31m) \e[37m%.*s    \e[1m%4d   \e[0m%.*s",
                  "(%3d) %.*s    %4d   %.*s">(
-      overallRank, shownLength(player.playerName), player.playerName.view().data(),
+      overallRank, shownLength(player.name), player.name.view().data(),
       static_cast<int>(player.totalPoints), shownLength(player.bbsName),
       player.bbsName.view().data());
   if (player.previousRank == 0) {
@@ -19,17 +18,10 @@ void writePlayerRow(BulletinPair& bulletin, const StandingRecord& player, int ov
   }
 }
 
+// "\e[34C" and "\e[31C" move the cursor over the 34 and 31 blanks of the plain heading.
 // clang-format off
-void writePlayerHeadings(BulletinPair& bulletin, bool gameA, const char* leagueId) {
-  if (gameA) {
-    bulletin.write<
-        "\e[7C\e[1;30m───\e[37mPlayer Rankings for \e[33mHollow Kingdoms War League %s\e[30m───\n\n"_cp437,
-        "           ───Player Rankings for Hollow Kingdoms War League %s───\n\n"_cp437>(leagueId);
-  } else {
-    bulletin.write<
-        "\e[11C\e[1;30m───\e[37mPlayer Rankings for \e[33mHeron's Peak League %s\e[30m───\n\n"_cp437,
-        "           ───Player Rankings for Heron's Peak League %s───\n\n"_cp437>(leagueId);
-  }
+void writePlayerHeadings(BulletinPair& bulletin, const Game& game, const char* leagueId) {
+  bulletin.write(game.playerTitle, leagueId);
   bulletin.write<"\e[34C\e[37mTotal\e[31CPrev\n",
                  "                                  Total                               Prev\n">();
   bulletin.write<
@@ -43,15 +35,11 @@ void writePlayerHeadings(BulletinPair& bulletin, bool gameA, const char* leagueI
 
 }  // namespace
 
-const BulletinLayout kPlayerBulletinLayout = {
+const BulletinLayout kPlayerBulletin = {
     .ansiFileName = "KVPLAYER.ANS",
     .plainFileName = "KVPLAYER.TXT",
     .writeHeadings = writePlayerHeadings,
     .writeRow = writePlayerRow,
 };
-
-int writePlayerBulletin(RunContext& context) {
-  return writeRankingBulletin(context, kPlayerBulletinLayout, context.table.playerCount);
-}
 
 }  // namespace kvscorer

@@ -6,11 +6,6 @@
 
 namespace kvscorer {
 
-struct RunContext;
-
-extern const BulletinLayout kPlayerBulletinLayout;
-
-// Stage 14: writes the player ranking bulletin for the players of the table.
-int writePlayerBulletin(RunContext& context);
+extern const BulletinLayout kPlayerBulletin;
 
 }  // namespace kvscorer

@@ -6,11 +6,6 @@
 
 namespace kvscorer {
 
-struct RunContext;
-
-extern const BulletinLayout kSystemBulletinLayout;
-
-// Stage 7: writes the system ranking bulletin for the systems of the table.
-int writeSystemBulletin(RunContext& context);
+extern const BulletinLayout kSystemBulletin;
 
 }  // namespace kvscorer

@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "testing/test_support.h"
 
@@ -34,6 +35,29 @@ TEST(Console, OnATerminalScreenTextIsColouredAndReset) {
             " by Vozavor Zodod\n"
             "\e[1;33mLeague 07\n\r\e[0m");
   EXPECT_EQ(captured.err(), "Cannot open X.\n");
+}
+
+// Standard output is flushed before anything goes to standard error, so that a log that
+// takes both streams shows a failure message after the progress lines before it.
+TEST(Console, StandardOutputComesOutBeforeStandardError) {
+  std::FILE* log = std::tmpfile();
+  std::FILE* out = ::fdopen(::dup(::fileno(log)), "a");
+  std::FILE* err = ::fdopen(::dup(::fileno(log)), "a");
+  std::setvbuf(out, nullptr, _IOFBF, 4096);  // as when standard output is a file
+  Console console(out, err, false);
+  console.out("     * Reading DATA/BBSREG.TXT\n");
+  console.err("Cannot open bulletin file (DATA/BBSREG.TXT).\n");
+  console.out("later\n");
+  std::fclose(out);
+  std::fclose(err);
+  std::rewind(log);
+  char text[256] = {};
+  std::fread(text, 1, sizeof text - 1, log);
+  std::fclose(log);
+  EXPECT_STREQ(text,
+               "     * Reading DATA/BBSREG.TXT\n"
+               "Cannot open bulletin file (DATA/BBSREG.TXT).\n"
+               "later\n");
 }
 
 // A console window takes its colours through calls: each comes with the text written so far

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 #include "platform/leftovers.h"
 
@@ -113,25 +112,13 @@ bool ReplacementFile::create(const std::string& target) {
   return false;
 }
 
-char* ReplacementFile::reserveMore(std::size_t length) {
-  if (length <= sizeof buffer_ && flush()) return buffer_;
-  // A piece longer than the whole buffer (which no piece of a bulletin is), or a
-  // file that failed and takes nothing more.
-  scratch_.resize(length);
-  scratchInUse_ = true;
-  return scratch_.data();
-}
-
-void ReplacementFile::releaseScratch(char* end) {
-  std::string_view text(scratch_.data(), static_cast<std::size_t>(end - scratch_.data()));
-  while (!text.empty() && !error_.failed() && (used_ < sizeof buffer_ || flush())) {
-    std::size_t run = std::min(text.size(), sizeof buffer_ - used_);
-    std::memcpy(buffer_ + used_, text.data(), run);
-    used_ += run;
-    text.remove_prefix(run);
+// A piece longer than the whole buffer, which no piece of a bulletin is: the buffer is empty
+// by now, and the piece goes out through it.
+void ReplacementFile::putLong(const std::string& piece) {
+  for (std::size_t at = 0; at < piece.size() && flush(); at += sizeof buffer_) {
+    used_ = std::min(piece.size() - at, sizeof buffer_);
+    std::memcpy(buffer_, piece.data() + at, used_);
   }
-  scratch_.clear();
-  scratchInUse_ = false;
 }
 
 bool ReplacementFile::flush() {

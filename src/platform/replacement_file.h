@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "platform/dos_literal.h"
 #include "platform/file_system.h"
@@ -36,6 +37,9 @@ class ReplacementFile {
   // reported by finish().
   template <LiteralText Literal, typename... Arguments>
   void print(Arguments... arguments);
+  // The same for a literal held as a value.
+  template <typename... Arguments>
+  void print(const DosLiteral<Arguments...>& literal, std::type_identity_t<Arguments>... arguments);
 
   // Writes out what is buffered, makes it durable and closes the temporary file. False when
   // any write, the sync or the close failed.
@@ -52,22 +56,23 @@ class ReplacementFile {
 
  private:
   bool flush();
-  // Room for `length` more characters: at the end of the buffer, after writing out what it
-  // holds if need be, or for a piece longer than the buffer, in a scratch text of its own.
-  char* reserve(std::size_t length) {
-    if (sizeof buffer_ - used_ >= length) return buffer_ + used_;
-    return reserveMore(length);
-  }
-  char* reserveMore(std::size_t length);
-  // Takes the characters formatted into the room, up to `end`.
-  void release(char* end) {
-    if (scratchInUse_) {
-      releaseScratch(end);
-    } else {
-      used_ = static_cast<std::size_t>(end - buffer_);
+  // Formats a piece of at most `longest` characters by `format`, which takes where to write
+  // and returns the end of what it wrote: into the buffer, written out first where the
+  // piece would not fit, or, for a piece longer than the whole buffer, through a text of its
+  // own. The formatting writes no further than `longest` characters from where it starts.
+  template <typename Format>
+  void put(std::size_t longest, Format&& format) {
+    if (handle_ < 0 || error_.failed()) return;
+    if (longest > sizeof buffer_ - used_ && !flush()) return;
+    if (longest <= sizeof buffer_) {
+      used_ = static_cast<std::size_t>(format(buffer_ + used_) - buffer_);
+      return;
     }
+    std::string piece(longest, '\0');
+    piece.resize(static_cast<std::size_t>(format(piece.data()) - piece.data()));
+    putLong(piece);
   }
-  void releaseScratch(char* end);
+  void putLong(const std::string& piece);
   void fail(const FileError& error) {
     if (!error_.failed()) error_ = error;
   }
@@ -78,8 +83,6 @@ class ReplacementFile {
   int handle_ = -1;
   FileError error_;
   std::size_t used_ = 0;
-  std::string scratch_;
-  bool scratchInUse_ = false;
   char buffer_[8192];
 
   friend PairOutcome commitPair(FileSystem&, ReplacementFile&, ReplacementFile&);
@@ -96,9 +99,14 @@ PairOutcome commitPair(FileSystem& fileSystem, ReplacementFile& first, Replaceme
 
 template <LiteralText Literal, typename... Arguments>
 void ReplacementFile::print(Arguments... arguments) {
-  if (handle_ < 0 || error_.failed()) return;
-  char* room = reserve(longestDos<Literal>(arguments...));
-  release(formatDos<Literal>(room, arguments...));
+  put(longestDos<Literal>(arguments...),
+      [&](char* out) { return formatDos<Literal>(out, arguments...); });
+}
+
+template <typename... Arguments>
+void ReplacementFile::print(const DosLiteral<Arguments...>& literal,
+                            std::type_identity_t<Arguments>... arguments) {
+  put(literal.longest(arguments...), [&](char* out) { return literal.format(out, arguments...); });
 }
 
 }  // namespace kvscorer

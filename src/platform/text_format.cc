@@ -25,4 +25,12 @@ std::string formatText(const char* format, std::va_list arguments) {
   return text;
 }
 
+std::string formatText(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::string text = formatText(format, arguments);
+  va_end(arguments);
+  return text;
+}
+
 }  // namespace kvscorer

@@ -32,10 +32,6 @@ class TextInput {
   // text (the line end not counted) and drops the rest. False when nothing was left to read.
   bool readWholeLine(std::string& text, std::size_t keep);
 
-  // False when the line last read surely holds no terminator (NUL) character: none stood in
-  // the part of the file that it came from.
-  bool lastLineMayHoldTerminator() const { return lineMayHoldTerminator_; }
-
   // The end-of-file indicator; a read error sets it too.
   bool atEnd() const { return atEnd_; }
   // True once a read failed for a reason other than the end of the file.
@@ -55,8 +51,6 @@ class TextInput {
   FileError readError_;
   bool finished_ = false;      // the end, a Ctrl-Z or an error has been met
   bool ctrlZInChunk_ = false;  // the chunk ends where a Ctrl-Z stood
-  bool terminatorInChunk_ = false;
-  bool lineMayHoldTerminator_ = true;
   int position_ = 0;
   int filled_ = 0;
   char chunk_[16384];

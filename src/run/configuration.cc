@@ -1,8 +1,8 @@
 #include "run/configuration.h"
 
-#include "input/ranking_line.h"
+#include "common/leading_number.h"
+#include "platform/text_format.h"
 #include "platform/text_input.h"
-#include "run/run_context.h"
 
 namespace kvscorer {
 namespace {
@@ -21,42 +21,27 @@ std::int16_t readWeight(TextInput& file) {
 
 }  // namespace
 
-bool isGameA(const Settings& settings) {
-  return !settings.gameKind.empty() && (settings.gameKind[0] == 'B' || settings.gameKind[0] == 'b');
-}
-
-bool readsRegionsBulletin(const Settings& settings) {
-  return isGameA(settings) && settings.gameKind.size() >= 4 &&
-         (settings.gameKind[3] == 'O' || settings.gameKind[3] == 'o');
-}
-
-int loadConfiguration(RunContext& context, const std::string& configurationPath) {
-  TextInput file(context.fileSystem);
-  if (file.open(configurationPath).failed()) {
-    context.console.err("Cannot open config file (%s).\n", configurationPath.c_str());
-    return 1;
+Configuration loadConfiguration(FileSystem& fileSystem, const std::string& path) {
+  Configuration configuration;
+  TextInput file(fileSystem);
+  if (file.open(path).failed()) {
+    configuration.status =
+        Status::error(formatText("Cannot open config file (%s).\n", path.c_str()));
+    return configuration;
   }
-  Settings& settings = context.settings;
+  Settings& settings = configuration.settings;
   file.readWholeLine(settings.dataDirectory, kDataDirectoryLimit);
   file.readWholeLine(settings.leagueId, kLeagueIdLimit);
   file.readWholeLine(settings.gameKind, kGameKindLimit);
   settings.firstCategoryWeight = readWeight(file);
   settings.scoreWeight = readWeight(file);
   settings.networthWeight = readWeight(file);
+  // The rest of a file that cannot be read is never taken for missing lines.
   if (file.failed()) {
-    context.console.err("Cannot read config file (%s).\n", configurationPath.c_str());
-    return 1;
+    configuration.status =
+        Status::error(formatText("Cannot read config file (%s).\n", path.c_str()));
   }
-  file.close();
-
-  context.console.out("   Determining scores for ");
-  context.console.setColour(kYellow);
-  if (isGameA(settings)) {
-    context.console.screen("Hollow Kingdoms War League %s\n\r\n\r", settings.leagueId.c_str());
-  } else {
-    context.console.screen("Heron's Peak League %s\n\r\n\r", settings.leagueId.c_str());
-  }
-  return 0;
+  return configuration;
 }
 
 }  // namespace kvscorer

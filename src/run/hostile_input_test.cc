@@ -66,10 +66,17 @@ TEST(HostileInput, OddBulletinsEndTheRunCleanly) {
   }
 }
 
-TEST(HostileInput, NulInANameEndsTheNameAsTheOldProgramDid) {
+// A NUL ends a name, as it did in the C strings of the DOS program: whatever follows it in
+// each bulletin, the name is the same system's.
+TEST(HostileInput, NulEndsANameInEveryBulletin) {
   TestRun run;
   ASSERT_EQ(runOver(run, std::string("(  1) Al\0pha\r\n", 14)), 0);
-  EXPECT_NE(readFile(run.file("KVSCORES.TXT")).find("(  1) Al    "), std::string::npos);
+  run.write("BBSSCORE.TXT", std::string("(  1) Al\0xyz\r\n", 14));
+  run.write("BBSWORTH.TXT", std::string("(  1) Al\0\r\n", 11));
+  ASSERT_EQ(run.run(), 0) << run.out();
+  const std::string plain = readFile(run.file("KVSCORES.TXT"));
+  EXPECT_NE(plain.find("(  1) Al       6      1/3      1/2      1/1     -\r\n"), std::string::npos)
+      << plain;
 }
 
 TEST(HostileInput, RandomBytes) {

@@ -1,6 +1,4 @@
 // kvscorer: scores an inter-BBS league from the ranking bulletins of its game.
-#include <cstdlib>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -9,7 +7,6 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/interruptions.h"
-#include "run/run_context.h"
 #include "run/scoring_run.h"
 
 // The program's own terminate handler, in place of the C++ runtime's default one, which
@@ -25,11 +22,9 @@ int main(int argc, char** argv) {
   kvscorer::installInterruptionHandlers();
   kvscorer::Console console = kvscorer::Console::forProcess();
   try {
-    // The standings table is large for a stack frame; it lives as long as the run.
-    auto context = std::make_unique<kvscorer::RunContext>(console, kvscorer::realFileSystem(),
-                                                          kvscorer::systemClock());
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return kvscorer::scoringRun(arguments, *context);
+    return kvscorer::scoringRun(arguments, console, kvscorer::realFileSystem(),
+                                kvscorer::systemClock());
   } catch (const std::bad_alloc&) {
     // The bulletins being written are removed on the way out; the previous ones stay.
     console.err("Not enough memory.\n");

@@ -1,23 +1,24 @@
-// The scoring run: the program's whole control flow. It shows the banner, loads the
-// configuration and runs the fourteen stages of the system pass and the player pass in
-// their fixed order over one standings table, stopping at the first stage that fails.
+// The scoring run: the program's whole control flow, and the only code that writes to the
+// console. It shows the banner, loads the configuration and runs the system pass and then
+// the player pass over one standings table, each reading its bulletins, scoring its entries
+// and writing its ranking bulletin, and stops at the first step that fails.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+
 namespace kvscorer {
-
-struct RunContext;
-
-// Shown in the console banner and in the first line of every bulletin.
-inline constexpr const char* kVersionText = "1.0";
 
 // The configuration file used when no argument names one.
 inline constexpr const char* kDefaultConfigurationPath = "KVSCORER.CFG";
 
 // Runs the scorer with the command-line `arguments` (the program name not included) and
-// returns the exit status: 0 when every stage succeeded, 1 after the first that failed.
-int scoringRun(const std::vector<std::string>& arguments, RunContext& context);
+// returns the exit status: 0 when both passes succeeded, 1 after the first failure.
+int scoringRun(const std::vector<std::string>& arguments, Console& console, FileSystem& fileSystem,
+               Clock& clock);
 
 }  // namespace kvscorer

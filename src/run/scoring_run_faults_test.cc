@@ -25,7 +25,7 @@ using testing::testdata;
 using testing::TestRun;
 
 const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
-const std::string kExpected = "run/testdata/worked-example/expected/";
+const std::string kExpected = "run/testdata/league-07/expected/";
 
 // A process id that surely no longer runs: a child that has ended and been waited for.
 long deadProcessId() {
@@ -38,10 +38,10 @@ long deadProcessId() {
   return processId;
 }
 
-// The worked example, over a directory that holds an earlier run's four bulletins and two
+// League 07, over a directory that holds an earlier run's four bulletins and two
 // leftovers of a run killed an hour ago.
 void layEarlierRun(const TestRun& run) {
-  testing::copyFiles(testdata("run/testdata/worked-example/input"), run.directory().path());
+  testing::copyFiles(testdata("run/testdata/league-07/input"), run.directory().path());
   run.write("KVSCORES.ANS", "\e[0mthe earlier system bulletin\r\n");
   run.write("KVPLAYER.ANS", "\e[0mthe earlier player bulletin\r\n");
   for (const char* leftover : {"KVSCORES.ANS", "KVPLAYER.TXT"}) {

@@ -20,20 +20,20 @@ using testing::TestRun;
 const std::vector<std::string> kFourBulletins = {"KVPLAYER.ANS", "KVPLAYER.TXT", "KVSCORES.ANS",
                                                  "KVSCORES.TXT"};
 
-// The worked examples of the bulletins: four systems and three players of league 07, game A,
-// weights 3/2/1, with the plain forms of the run a week before.
-class WorkedExample : public ::testing::Test {
+// League 07 of game A: four systems and three players, weights 3/2/1, with the plain forms
+// of the run a week before.
+class League07 : public ::testing::Test {
  protected:
-  WorkedExample() {
-    copyFiles(testdata("run/testdata/worked-example/input"), run.directory().path());
+  League07() {
+    copyFiles(testdata("run/testdata/league-07/input"), run.directory().path());
     run.configure("07", "BBOO", 3, 2, 1);
   }
   TestRun run;
 };
 
-TEST_F(WorkedExample, WritesAllFourBulletins) {
+TEST_F(League07, WritesAllFourBulletins) {
   ASSERT_EQ(run.run(), 0);
-  const std::string expected = "run/testdata/worked-example/expected/";
+  const std::string expected = "run/testdata/league-07/expected/";
   for (const std::string& name : kFourBulletins) {
     SCOPED_TRACE(name);
     expectGolden(readFile(run.file(name)), expected + name);
@@ -42,18 +42,18 @@ TEST_F(WorkedExample, WritesAllFourBulletins) {
   EXPECT_EQ(run.err(), "");
 }
 
-TEST_F(WorkedExample, WithoutPreviousFilesEveryEntryShowsADash) {
+TEST_F(League07, WithoutPreviousFilesEveryEntryShowsADash) {
   std::filesystem::remove(run.file("KVSCORES.TXT"));
   std::filesystem::remove(run.file("KVPLAYER.TXT"));
   ASSERT_EQ(run.run(), 0);
-  std::string plain = readFile(testdata("run/testdata/worked-example/expected/KVSCORES.TXT"));
+  std::string plain = readFile(testdata("run/testdata/league-07/expected/KVSCORES.TXT"));
   for (const char* rank : {"      2\r\n", "      1\r\n", "      3\r\n"}) {
     plain.replace(plain.find(rank), 9, "     -\r\n");
   }
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), plain);
 }
 
-TEST_F(WorkedExample, NextRunShowsThisRunsRanksAsPreviousRanks) {
+TEST_F(League07, NextRunShowsThisRunsRanksAsPreviousRanks) {
   ASSERT_EQ(run.run(), 0);
   // A week later Riverside Data Hub has climbed to the top of every bulletin.
   run.write(
@@ -76,7 +76,7 @@ TEST_F(WorkedExample, NextRunShowsThisRunsRanksAsPreviousRanks) {
 // A bulletin edited by hand often loses the line end of its last line, and a Ctrl-Z may cut
 // it right after its last ranking line: that line still counts, in the game's bulletins and
 // in the previous plain forms alike.
-TEST_F(WorkedExample, LastRankingLineWithoutALineEndCounts) {
+TEST_F(League07, LastRankingLineWithoutALineEndCounts) {
   for (const char* name : {"BBSREG.TXT", "PLYWORTH.TXT", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
     std::string bytes = readFile(run.file(name));
     std::size_t lastRow = bytes.rfind("\r\n(");
@@ -87,12 +87,12 @@ TEST_F(WorkedExample, LastRankingLineWithoutALineEndCounts) {
   ASSERT_EQ(run.run(), 0);
   for (const std::string& name : kFourBulletins) {
     SCOPED_TRACE(name);
-    expectGolden(readFile(run.file(name)), "run/testdata/worked-example/expected/" + name);
+    expectGolden(readFile(run.file(name)), "run/testdata/league-07/expected/" + name);
   }
 }
 
-TEST_F(WorkedExample, GameBTitlesHeadingsAndLegend) {
-  copyFiles(testdata("run/testdata/worked-example/input"), run.directory().path());
+TEST_F(League07, GameBTitlesHeadingsAndLegend) {
+  copyFiles(testdata("run/testdata/league-07/input"), run.directory().path());
   for (const char* name : {"BBSREG.TXT", "PLYREG.TXT"}) {
     std::string land = name;
     land.replace(land.find("REG"), 3, "LAND");
@@ -104,27 +104,28 @@ TEST_F(WorkedExample, GameBTitlesHeadingsAndLegend) {
     SCOPED_TRACE(name);
     expectGolden(readFile(run.file(name)), "run/testdata/game-b/" + name);
   }
+  expectGolden(run.out(), "run/testdata/game-b/console.txt");
 }
 
-TEST_F(WorkedExample, FailureInThePlayerPassKeepsTheNewSystemBulletins) {
+TEST_F(League07, FailureInThePlayerPassKeepsTheNewSystemBulletins) {
   std::filesystem::remove(run.file("PLYWORTH.TXT"));
   const std::string previousPlayers = readFile(run.file("KVPLAYER.TXT"));
   EXPECT_EQ(run.run(), 1);
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")),
-            readFile(testdata("run/testdata/worked-example/expected/KVSCORES.TXT")));
+            readFile(testdata("run/testdata/league-07/expected/KVSCORES.TXT")));
   EXPECT_EQ(readFile(run.file("KVPLAYER.TXT")), previousPlayers);
   EXPECT_FALSE(std::filesystem::exists(run.file("KVPLAYER.ANS")));
   EXPECT_EQ(run.err(), "Cannot open bulletin file (DATA/PLYWORTH.TXT).\n");
 }
 
 // The console transcript of each way a run can stop, whole.
-TEST_F(WorkedExample, FailingRunsStopAtTheFirstFailureWithTheirMessage) {
+TEST_F(League07, FailingRunsStopAtTheFirstFailureWithTheirMessage) {
   const std::string banner =
       "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
       "   Determining scores for Hollow Kingdoms War League 07\n\r\n\r"
       "   Working on top systems:\n\r"
       "     * Reading DATA/BBSREG.TXT\n";
-  const std::string input = "run/testdata/worked-example/input/";
+  const std::string input = "run/testdata/league-07/input/";
 
   // A score bulletin that names a system the regions bulletin lacks.
   run.write("BBSSCORE.TXT", gameBulletin({systemLine(1, "Stranger BBS")}));
@@ -143,24 +144,45 @@ TEST_F(WorkedExample, FailingRunsStopAtTheFirstFailureWithTheirMessage) {
                            "     * Reading DATA/BBSWORTH.TXT\n");
   EXPECT_EQ(run.err(), "Cannot open bulletin file (DATA/BBSWORTH.TXT).\n");
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), readFile(testdata(input + "KVSCORES.TXT")));
+}
 
-  // A data directory in which nothing can be created.
-  copyFiles(testdata(input), run.directory().path());
-  ::chmod(run.directory().path().c_str(), 0555);
-  bool superuser = ::geteuid() == 0;
-  int status = run.run();
-  ::chmod(run.directory().path().c_str(), 0755);
-  if (!superuser) {
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(run.out(), banner +
-                             "     * Reading DATA/BBSSCORE.TXT\n"
-                             "     * Reading DATA/BBSWORTH.TXT\n"
-                             "     * Reading old KVSCORES.TXT\n"
-                             "     * Determining over points per system\n\r"
-                             "     * Creating DATA/KVSCORES.ANS\n\r"
-                             "     * Creating DATA/KVSCORES.TXT\n\r");
-    EXPECT_EQ(run.err(), "Cannot open DATA/KVSCORES.ANS for writing.\n");
+// A data directory in which nothing can be created stops the run at the writer, after the
+// system pass's progress lines. Permissions do not hold back the superuser, so the program
+// runs as "nobody" when the tests run as root.
+TEST(ScoringRunProcess, UnwritableDataDirectoryStopsAtTheWriter) {
+  testing::ScratchDirectory scratch;
+  const std::filesystem::path league = scratch.path() / "league";
+  std::filesystem::create_directory(league);
+  copyFiles(testdata("run/testdata/league-07/input"), league);
+  testing::writeFile(league / "KVSCORER.CFG",
+                     testing::dosLines({".", "07", "BBOO", "3", "2", "1"}));
+  std::string user;
+  if (::geteuid() == 0) {
+    for (auto& entry : std::filesystem::directory_iterator(league)) {
+      ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chown(league.c_str(), 65534, 65534), 0);
+    user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }
+  ASSERT_EQ(::chmod(league.c_str(), 0555), 0);
+  const std::string command = "cd '" + league.string() + "' && " + user +
+                              "'" KVSCORER_BINARY "' > ../out.log 2> ../err.log";
+  int status = std::system(command.c_str());
+  ::chmod(league.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(readFile(scratch.path() / "out.log"),
+            "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
+            "   Determining scores for Hollow Kingdoms War League 07\n\r\n\r"
+            "   Working on top systems:\n\r"
+            "     * Reading ./BBSREG.TXT\n"
+            "     * Reading ./BBSSCORE.TXT\n"
+            "     * Reading ./BBSWORTH.TXT\n"
+            "     * Reading old KVSCORES.TXT\n"
+            "     * Determining over points per system\n\r"
+            "     * Creating ./KVSCORES.ANS\n\r"
+            "     * Creating ./KVSCORES.TXT\n\r");
+  EXPECT_EQ(readFile(scratch.path() / "err.log"), "Cannot open ./KVSCORES.ANS for writing.\n");
 }
 
 TEST(ScoringRun, MissingConfigurationShowsTheBannerAndItsPath) {
@@ -185,9 +207,9 @@ TEST(ScoringRun, ConfigurationPathIsTheFirstArgumentCutTo120Characters) {
 
 // The program itself, as a batch job runs it: the default configuration file of the current
 // directory, the exit status, and the two streams.
-TEST(ScoringRunProcess, RunsTheWorkedExampleFromItsDirectory) {
+TEST(ScoringRunProcess, RunsTheLeague07FromItsDirectory) {
   testing::ScratchDirectory directory;
-  copyFiles(testdata("run/testdata/worked-example/input"), directory.path());
+  copyFiles(testdata("run/testdata/league-07/input"), directory.path());
   testing::writeFile(directory.file("KVSCORER.CFG"),
                      testing::dosLines({".", "07", "BBOO", "3", "2", "1"}));
   const std::string command =
@@ -197,12 +219,12 @@ TEST(ScoringRunProcess, RunsTheWorkedExampleFromItsDirectory) {
   const std::string transcript = readFile(directory.file("out.log"));
   EXPECT_EQ(transcript.substr(0, 39), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
   EXPECT_NE(transcript.find("     * Creating ./KVPLAYER.TXT\n\r"), std::string::npos);
-  // Only the footer's date and time differ from the worked example.
+  // Only the footer's date and time differ from the golden bulletin.
   std::string plain = readFile(directory.file("KVSCORES.TXT"));
   std::size_t footer = plain.find("generated on ");
   ASSERT_NE(footer, std::string::npos);
   plain.replace(footer + 13, 22, "03/14/1995 at 09:05:07");
-  EXPECT_EQ(plain, readFile(testdata("run/testdata/worked-example/expected/KVSCORES.TXT")));
+  EXPECT_EQ(plain, readFile(testdata("run/testdata/league-07/expected/KVSCORES.TXT")));
 }
 
 TEST(ScoringRunProcess, MissingConfigurationExitsWithStatusOne) {

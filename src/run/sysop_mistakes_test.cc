@@ -31,7 +31,7 @@ class SysopMistakes : public ::testing::Test {
  protected:
   SysopMistakes() : league(scratch.path() / "league") {
     std::filesystem::create_directory(league);
-    testing::copyFiles(testing::testdata("run/testdata/worked-example/input"), league);
+    testing::copyFiles(testing::testdata("run/testdata/league-07/input"), league);
     writeFile(league / "KVSCORES.ANS", "earlier system bulletin");
     writeFile(league / "KVPLAYER.ANS", "earlier player bulletin");
     configure(".");

@@ -25,7 +25,7 @@ using testing::writeFile;
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kUsers = 100;
 const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
-const std::string kExpected = "run/testdata/worked-example/expected/";
+const std::string kExpected = "run/testdata/league-07/expected/";
 
 // A bulletin with the date and time of its footer blanked out.
 std::string timeless(std::string text) {
@@ -51,7 +51,7 @@ Outcome runIn(const fs::path& directory, const std::string& prefix = "") {
   return outcome;
 }
 
-void expectWorkedExampleBulletins(const fs::path& directory) {
+void expectLeague07Bulletins(const fs::path& directory) {
   for (const char* bulletin : kBulletins) {
     EXPECT_EQ(timeless(readFile(directory / bulletin)),
               timeless(readFile(testdata(kExpected + bulletin))))
@@ -74,10 +74,10 @@ class SysopSetups : public ::testing::Test {
     layLeague(league);
   }
 
-  // The worked example's bulletins and the plain forms of the run a week before, with a
+  // The game's bulletins of league 07 and the plain forms of the run a week before, with a
   // configuration file whose data directory is the current directory.
   static void layLeague(const fs::path& directory) {
-    testing::copyFiles(testdata("run/testdata/worked-example/input"), directory);
+    testing::copyFiles(testdata("run/testdata/league-07/input"), directory);
     writeFile(directory / "KVSCORER.CFG", testing::dosLines({".", "07", "BBOO", "3", "2", "1"}));
   }
 
@@ -118,7 +118,7 @@ TEST_F(SysopSetups, FatDataDirectoryTakesOneRunAfterAnother) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(leftovers(mount / "LEAGUE"), std::vector<std::string>{});
-    if (run == 1) expectWorkedExampleBulletins(mount / "LEAGUE");
+    if (run == 1) expectLeague07Bulletins(mount / "LEAGUE");
   }
   // Each run read back the plain forms of the run before: with the same game bulletins,
   // every previous rank is now the rank itself.
@@ -200,7 +200,7 @@ TEST_F(SysopSetups, LinkedBulletinsStayLinksAndTheirFilesAreReplaced) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_TRUE(fs::is_symlink(league / "KVSCORES.ANS"));
   EXPECT_TRUE(fs::is_symlink(league / "KVPLAYER.ANS"));
-  expectWorkedExampleBulletins(league);
+  expectLeague07Bulletins(league);
   EXPECT_EQ(testing::fileNames(www), (std::vector<std::string>{"players.ans", "scores.ans"}));
 }
 
@@ -247,7 +247,7 @@ TEST_F(SysopSetups, ConsoleThatWentAwayChangesNothing) {
     if (configured) {
       EXPECT_EQ(WEXITSTATUS(status), 0);
       EXPECT_EQ(readFile(err), "");
-      expectWorkedExampleBulletins(league);
+      expectLeague07Bulletins(league);
     } else {
       EXPECT_EQ(WEXITSTATUS(status), 1);
       EXPECT_EQ(readFile(err), "Cannot open config file (KVSCORER.CFG).\n");

@@ -15,8 +15,8 @@ import sys
 import tempfile
 
 WINE, EXE, SOURCE = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
-INPUT = SOURCE / "run/testdata/worked-example/input"
-EXPECTED = SOURCE / "run/testdata/worked-example/expected"
+INPUT = SOURCE / "run/testdata/league-07/input"
+EXPECTED = SOURCE / "run/testdata/league-07/expected"
 BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
 BANNER = b"\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
 
@@ -42,7 +42,7 @@ def files(directory):
     return sorted(p.name for p in directory.iterdir())
 
 
-def worked_example():
+def league_07():
     directory = league()
     status, out, err = run(directory)
     assert status == 0, (status, err)
@@ -110,7 +110,7 @@ def read_only_bulletin():
     assert files(directory) == inputs, files(directory)
 
 
-TESTS = [worked_example, second_run_replaces_every_bulletin, missing_configuration,
+TESTS = [league_07, second_run_replaces_every_bulletin, missing_configuration,
          missing_bulletin, mismatch, read_only_bulletin]
 
 

@@ -7,21 +7,16 @@
 
 #include <cstdint>
 
-namespace kvscorer {
+#include "common/settings.h"
+#include "input/standings_table.h"
 
-struct RunContext;
-struct Settings;
-struct StandingsTable;
+namespace kvscorer {
 
 // The points of one category for a rank among `entryCount` entries.
 std::int32_t categoryPoints(int entryCount, std::int16_t rank, std::int16_t weight);
 
-// Scores the first `entryCount` records of the table.
-void scoreEntries(StandingsTable& table, int entryCount, const Settings& settings);
-
-// Stage 6 and stage 13: write their progress line and score the systems or the players.
-void determineSystemPoints(RunContext& context);
-void determinePlayerPoints(RunContext& context);
+// Scores the entries of the table with the weights of the settings.
+void scoreEntries(StandingsTable& table, const Settings& settings);
 
 // The total of an entry that holds place 1 in all three categories.
 std::int32_t totalPossibleScore(int entryCount, const Settings& settings);

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_context.h"
-#include "testing/test_support.h"
-
 namespace kvscorer {
 namespace {
 
@@ -51,7 +48,8 @@ TEST(CategoryPoints, TotalsAddTheThreeCategories) {
   ranks(1, 1, 0, 1);
   ranks(2, 0, 1, 0);
   ranks(4, 1, 1, 1);  // beyond the count: untouched
-  scoreEntries(table, 4, weights(10, 5, 2));
+  table.count = 4;
+  scoreEntries(table, weights(10, 5, 2));
   EXPECT_EQ(table.records[0].firstCategoryPoints, 30);
   EXPECT_EQ(table.records[0].scorePoints, 5);
   EXPECT_EQ(table.records[0].networthPoints, 8);
@@ -69,15 +67,6 @@ TEST(CategoryPoints, TotalPossibleScore) {
   // Far beyond 16 bits, without wrapping.
   EXPECT_EQ(totalPossibleScore(999, weights(9999, 9999, 9999)), 29967003);
   EXPECT_EQ(totalPossibleScore(3, weights(-2, 1, 0)), -3);
-}
-
-TEST(CategoryPoints, StagesWriteTheirProgressLineEvenWithNoEntries) {
-  testing::TestRun run;
-  determineSystemPoints(run.context());
-  determinePlayerPoints(run.context());
-  EXPECT_EQ(run.out(),
-            "     * Determining over points per system\n\r"
-            "     * Determining over points per player\n\r");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "testing/test_support.h"
 
@@ -17,10 +18,16 @@ TEST(LeagueGenerator, FullLeagueListsEveryEntryAndFindsItsPreviousRank) {
     writeLeague(run.directory().path(), {.gameA = gameA});
     ASSERT_EQ(run.run(), 0);
     ASSERT_EQ(run.run(), 0);
-    EXPECT_EQ(run.context().table.systemCount, 999);
-    EXPECT_EQ(run.context().table.playerCount, 999);
-    for (int index = 0; index < 999; ++index) {
-      ASSERT_NE(run.context().table.records[index].previousRank, 0) << index;
+    // Every row of both plain forms shows a previous rank, and the same as its own.
+    for (const char* plain : {"KVSCORES.TXT", "KVPLAYER.TXT"}) {
+      int rows = 0;
+      std::istringstream lines(readFile(run.file(plain)));
+      for (std::string row; std::getline(lines, row);) {
+        if (!row.starts_with("(")) continue;
+        ++rows;
+        ASSERT_EQ(row.substr(1, 3), row.substr(row.size() - 4, 3)) << plain << ": " << row;
+      }
+      EXPECT_EQ(rows, 999) << plain;
     }
   }
   std::set<std::string> names;

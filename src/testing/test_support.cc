@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "run/scoring_run.h"
 
 namespace kvscorer::testing {
@@ -76,25 +77,9 @@ std::string dosText(const std::string& utf8) {
       text += "\r\n";
     } else if (c == 0xE2 && at + 2 < utf8.size() &&
                static_cast<unsigned char>(utf8[at + 1]) == 0x94) {
-      switch (static_cast<unsigned char>(utf8[at + 2])) {
-        case 0x80:
-          text += '\xC4';
-          break;
-        case 0x8C:
-          text += '\xDA';
-          break;
-        case 0x90:
-          text += '\xBF';
-          break;
-        case 0x94:
-          text += '\xC0';
-          break;
-        case 0x98:
-          text += '\xD9';
-          break;
-        default:
-          ADD_FAILURE() << "no such box-drawing character in the test text";
-      }
+      char box = cp437BoxDrawing(static_cast<unsigned char>(utf8[at + 2]));
+      if (box == 0) ADD_FAILURE() << "no such box-drawing character in code page 437";
+      text += box;
       at += 2;
     } else {
       text += static_cast<char>(c);
@@ -258,14 +243,12 @@ std::string CapturedConsole::err() {
   return contents(err_);
 }
 
-TestRun::TestRun(FileSystem& fileSystem, DateTime time) : fileSystem_(fileSystem), clock_(time) {
-  freshContext();
-  context_->settings.dataDirectory = directory_.path().string();
-}
-
-void TestRun::freshContext() {
-  console_ = std::make_unique<CapturedConsole>();
-  context_ = std::make_unique<RunContext>(console_->console(), fileSystem_, clock_);
+TestRun::TestRun(FileSystem& fileSystem, DateTime time)
+    : fileSystem_(fileSystem),
+      clock_(time),
+      console_(std::make_unique<CapturedConsole>()),
+      table_(std::make_unique<StandingsTable>()) {
+  settings_.dataDirectory = directory_.path().string();
 }
 
 void TestRun::write(const std::string& name, const std::string& bytes) const {
@@ -284,11 +267,11 @@ int TestRun::run() {
 }
 
 int TestRun::run(const std::vector<std::string>& arguments) {
-  freshContext();
-  return scoringRun(arguments, *context_);
+  console_ = std::make_unique<CapturedConsole>();
+  return scoringRun(arguments, console_->console(), fileSystem_, clock_);
 }
 
-std::string TestRun::anonymous(std::string text) const {
+std::string TestRun::shown(std::string text) const {
   const std::string directory = directory_.path().string();
   for (std::size_t at; (at = text.find(directory)) != std::string::npos;) {
     text.replace(at, directory.size(), "DATA");
@@ -297,10 +280,10 @@ std::string TestRun::anonymous(std::string text) const {
 }
 
 std::string TestRun::out() {
-  return anonymous(console_->out());
+  return shown(console_->out());
 }
 std::string TestRun::err() {
-  return anonymous(console_->err());
+  return shown(console_->err());
 }
 
 }  // namespace kvscorer::testing

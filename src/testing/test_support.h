@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/settings.h"
+#include "input/standings_table.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "run/run_context.h"
 
 namespace kvscorer::testing {
 
@@ -156,17 +157,20 @@ class PinnedClock final : public Clock {
   DateTime time_;
 };
 
-// 14 March 1995, 09:05:07: the date of the worked examples.
+// 14 March 1995, 09:05:07: the date of the bulletins of league 07.
 inline constexpr DateTime kExampleTime{1995, 3, 14, 9, 5, 7};
 
-// A whole run of the scorer in this process, over a scratch data directory.
+// A scratch data directory, with what a run over it needs: the file system, a pinned clock,
+// a console whose transcript can be read back, and, for tests of single steps, settings
+// whose data directory is the scratch directory and a standings table.
 class TestRun {
  public:
   explicit TestRun(FileSystem& fileSystem = realFileSystem(), DateTime time = kExampleTime);
 
-  // Stage tests set the settings themselves; the data directory is the scratch directory.
-  Settings& settings() { return context_->settings; }
-  StandingsTable& table() { return context_->table; }
+  Settings& settings() { return settings_; }
+  StandingsTable& table() { return *table_; }
+  FileSystem& fileSystem() { return fileSystem_; }
+  Clock& clock() { return clock_; }
 
   const ScratchDirectory& directory() const { return directory_; }
   std::string file(const std::string& name) const { return directory_.file(name); }
@@ -175,29 +179,23 @@ class TestRun {
   void configure(const std::string& leagueId, const std::string& gameKind, int first, int score,
                  int networth) const;
 
-  // Runs with the configuration file of the scratch directory, on a fresh console and
-  // table, as a new process would; returns the exit status.
+  // Runs the scorer with the configuration file of the scratch directory, on a fresh
+  // console, as a new process would; returns the exit status.
   int run();
   int run(const std::vector<std::string>& arguments);
-  // The console transcript since the last run began (or since the start), with the
-  // scratch directory shown as "DATA".
+  // The console transcript of the last run, with the scratch directory shown as "DATA".
   std::string out();
   std::string err();
-  // A place in the standard-output transcript, and what was written after it.
-  using Transcript = std::size_t;
-  Transcript mark() { return out().size(); }
-  std::string outSince(Transcript mark) { return out().substr(mark); }
-  RunContext& context() { return *context_; }
+  // A text with the scratch directory shown as "DATA".
+  std::string shown(std::string text) const;
 
  private:
-  std::string anonymous(std::string text) const;
-  void freshContext();
-
   ScratchDirectory directory_;
   FileSystem& fileSystem_;
   PinnedClock clock_;
   std::unique_ptr<CapturedConsole> console_;
-  std::unique_ptr<RunContext> context_;
+  Settings settings_;
+  std::unique_ptr<StandingsTable> table_;
 };
 
 }  // namespace kvscorer::testing

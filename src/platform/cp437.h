@@ -12,6 +12,27 @@
 
 namespace kvscorer {
 
+// The code page 437 byte of a box-drawing character, from the last byte of its UTF-8 form
+// (E2 94 xx); 0 for one that code page 437 lacks.
+constexpr char cp437BoxDrawing(unsigned char last) {
+  switch (last) {
+    case 0x80:
+      return static_cast<char>(196);  // ─
+    case 0x82:
+      return static_cast<char>(179);  // │
+    case 0x8C:
+      return static_cast<char>(218);  // ┌
+    case 0x90:
+      return static_cast<char>(191);  // ┐
+    case 0x94:
+      return static_cast<char>(192);  // └
+    case 0x98:
+      return static_cast<char>(217);  // ┘
+    default:
+      return 0;
+  }
+}
+
 template <std::size_t N>
 struct Cp437Literal {
   char text[N] = {};
@@ -24,31 +45,14 @@ struct Cp437Literal {
         text[length++] = utf8[at++];
         continue;
       }
-      // The box-drawing block U+2500 to U+257F is E2 94 xx or E2 95 xx in UTF-8.
+      // The box-drawing characters of the bulletins, U+2500 to U+253F, are E2 94 xx in UTF-8.
       if (at + 3 >= N || lead != 0xE2 || static_cast<unsigned char>(utf8[at + 1]) != 0x94) {
         throw "only ASCII and the box-drawing characters of code page 437 may stand here";
       }
-      text[length++] = boxDrawing(static_cast<unsigned char>(utf8[at + 2]));
+      char box = cp437BoxDrawing(static_cast<unsigned char>(utf8[at + 2]));
+      if (box == 0) throw "not a box-drawing character of code page 437";
+      text[length++] = box;
       at += 3;
-    }
-  }
-
-  static consteval char boxDrawing(unsigned char last) {
-    switch (last) {
-      case 0x80:
-        return static_cast<char>(196);  // ─
-      case 0x82:
-        return static_cast<char>(179);  // │
-      case 0x8C:
-        return static_cast<char>(218);  // ┌
-      case 0x90:
-        return static_cast<char>(191);  // ┐
-      case 0x94:
-        return static_cast<char>(192);  // └
-      case 0x98:
-        return static_cast<char>(217);  // ┘
-      default:
-        throw "not a box-drawing character of code page 437";
     }
   }
 };

@@ -1,0 +1,77 @@
+#include "input/game_bulletins.h"
+
+#include "input/name_index.h"
+#include "input/ranking_line.h"
+#include "platform/text_format.h"
+#include "platform/text_input.h"
+
+namespace kvscorer {
+namespace {
+
+Status tooManyEntries(const std::string& path) {
+  return Status::error(formatText("Too many entries in %s (at most 999).\n", path.c_str()));
+}
+
+// Runs the ranking-line scan of the bulletin at `path` with `action`, which returns a
+// failure to end the scan at that line.
+template <typename Action>
+Status readBulletin(FileSystem& fileSystem, const std::string& path, Action&& action) {
+  TextInput file(fileSystem);
+  if (file.open(path).failed()) {
+    return Status::error(formatText("Cannot open bulletin file (%s).\n", path.c_str()));
+  }
+  Status refusal;
+  ScanEnd end = rankingLineScan(file, [&](const LineBuffer& line) {
+    refusal = action(line);
+    return refusal.ok();
+  });
+  if (end == ScanEnd::kReadError) {
+    return Status::error(formatText("Cannot read bulletin file (%s).\n", path.c_str()));
+  }
+  return refusal;
+}
+
+// Sets the names of an entry from the line that lists it.
+void setNames(StandingRecord& entry, const LineBuffer& line, Pass pass) {
+  entry.name.assign(nameOfLine(line));
+  if (pass == Pass::kPlayers) {
+    entry.bbsName.assign(secondNameOfLine(line));
+    entry.bbsName.blankFill();
+  }
+}
+
+}  // namespace
+
+Status readFirstBulletin(FileSystem& fileSystem, const std::string& path, Pass pass,
+                         StandingsTable& table) {
+  return readBulletin(fileSystem, path, [&](const LineBuffer& line) {
+    if (table.count == kTableCapacity) return tooManyEntries(path);
+    StandingRecord& entry = table.records[table.count++];
+    setNames(entry, line, pass);
+    entry.firstCategoryRank = rankOfLine(line);
+    return Status();
+  });
+}
+
+Status readCategoryRanks(FileSystem& fileSystem, const std::string& path, Pass pass,
+                         Category category, StandingsTable& table) {
+  std::int16_t StandingRecord::*rank =
+      category == Category::kScore ? &StandingRecord::scoreRank : &StandingRecord::networthRank;
+  NameIndex names(table);
+  return readBulletin(fileSystem, path, [&](const LineBuffer& line) {
+    int index = names.find(nameOfLine(line));
+    if (index < 0) {
+      if (pass == Pass::kSystems) {
+        return Status::screen("\n   **** BBS not found, mismatch in score files ***\n");
+      }
+      if (table.count == kTableCapacity) return tooManyEntries(path);
+      index = table.count++;
+      setNames(table.records[index], line, pass);
+      names.add(index);
+    }
+    table.records[index].*rank = rankOfLine(line);
+    return Status();
+  });
+}
+
+}  // namespace kvscorer

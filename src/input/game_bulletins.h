@@ -1,0 +1,35 @@
+// The game's bulletins of one pass, read into the standings table.
+//
+// The first-category bulletin (BBSREG.TXT or BBSLAND.TXT for the systems, PLYREG.TXT or
+// PLYLAND.TXT for the players) lists the entries in its order: one record for each ranking
+// line, even one whose name an earlier line had. The score and networth bulletins give the
+// listed entries their ranks by name, the first record of a name taking them. A name that
+// the list lacks is where the passes differ: in the system pass it stops the run, for the
+// bulletins do not belong together; in the player pass the player is appended, in the order
+// in which the later bulletins name them. A player keeps the BBS name of the line that first
+// listed it, filled with blanks to 30 characters.
+#pragma once
+
+#include <string>
+
+#include "common/pass.h"
+#include "common/status.h"
+#include "input/standings_table.h"
+#include "platform/file_system.h"
+
+namespace kvscorer {
+
+enum class Category { kScore, kNetworth };
+
+// Lists the entries of the first-category bulletin at `path` in `table`, which must be clear.
+// Fails when the bulletin cannot be opened or read, or holds more entries than the table.
+Status readFirstBulletin(FileSystem& fileSystem, const std::string& path, Pass pass,
+                         StandingsTable& table);
+
+// Gives the listed entries their ranks in `category` from the bulletin at `path`, appending
+// the players that the list lacks. Fails as readFirstBulletin does, and in the system pass
+// at the first name that the list lacks; the ranks set before it stay.
+Status readCategoryRanks(FileSystem& fileSystem, const std::string& path, Pass pass,
+                         Category category, StandingsTable& table);
+
+}  // namespace kvscorer

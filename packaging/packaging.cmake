@@ -2,14 +2,20 @@
 # tree): the program, stripped; the manual page and the changelog, gzipped; the copyright
 # file; and, under share/doc/kvscorer/examples/, a configuration and a nightly job.
 
-# Every install strips the program, as `cmake --install --strip` would; the program in the
-# build tree keeps its symbols for the debugger and the profilers.
-install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+# Included after src/, so that its install rules come after the program's.
 
 if(WIN32)
   include(CPack)
   return()
 endif()
+
+# Every install strips the program, as `cmake --install --strip` would, and drops the
+# compilers' notes of their versions; the program in the build tree keeps its symbols for
+# the debugger and the profilers. (The Windows .exe is linked stripped.)
+install(CODE "execute_process(
+  COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:kvscorer>\"
+  COMMAND_ERROR_IS_FATAL ANY)")
 
 # The manual page and the changelog are installed gzipped at the highest level, without a
 # name or a time in the gzip header, so that two builds give the same package.
@@ -68,3 +74,18 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 include(CPack)
+
+# The package of this tree, built and checked the way a distributor would (lintian).
+if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT KVSCORER_SANITIZE)
+  find_program(KVSCORER_LINTIAN lintian REQUIRED)
+  if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    set(architecture ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+  else()
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  add_test(NAME Package.DebianPackageIsCleanAndComplete
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/package_test.py ${KVSCORER_LINTIAN}
+                   ${CMAKE_BINARY_DIR} ${architecture})
+  set_tests_properties(Package.DebianPackageIsCleanAndComplete PROPERTIES TIMEOUT 300)
+endif()

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Builds the Debian package of a build tree with cpack and checks it as a distributor would:
 lintian finds nothing to say, not even a pedantic remark or a piece of information (so the
-program keeps its hardening and its stripping, and the documents stay gzipped); the control fields and the files with their modes are
-those of the golden files below, whatever the architecture; the package is of the tree's
-architecture and depends on the C library alone.
+program keeps its hardening and its stripping, and the documents stay gzipped); the control
+fields and the files with their modes are those of the golden files below, whatever the
+architecture; the package is of the tree's architecture and depends on the C library alone.
 
-    package_test.py LINTIAN BUILD_DIR ARCHITECTURE
+    package_test.py CPACK LINTIAN BUILD_DIR ARCHITECTURE
 """
 import pathlib
 import re
@@ -13,7 +13,8 @@ import subprocess
 import sys
 import tempfile
 
-LINTIAN, BUILD, ARCHITECTURE = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3]
+CPACK, LINTIAN, ARCHITECTURE = sys.argv[1], sys.argv[2], sys.argv[4]
+BUILD = pathlib.Path(sys.argv[3])
 GOLDEN = pathlib.Path(__file__).parent / "testdata"
 # Fields that differ from one architecture to the next; each is checked on its own.
 OWN_FIELDS = ("Architecture", "Depends", "Installed-Size")
@@ -26,10 +27,11 @@ def command(*arguments) -> str:
 
 
 def build_package(scratch: pathlib.Path) -> pathlib.Path:
-    command("cpack", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(scratch))
+    command(CPACK, "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(scratch))
     packages = list(scratch.glob("*.deb"))
     assert len(packages) == 1, packages
-    assert re.fullmatch(rf"kvscorer_[0-9.]+_{ARCHITECTURE}\.deb", packages[0].name), packages[0].name
+    name = packages[0].name
+    assert re.fullmatch(rf"kvscorer_[0-9.]+_{ARCHITECTURE}\.deb", name), name
     return packages[0]
 
 

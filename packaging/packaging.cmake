@@ -12,9 +12,13 @@ endif()
 # Every install strips the program, as `cmake --install --strip` would, and drops the
 # compilers' notes of their versions; the program in the build tree keeps its symbols for
 # the debugger and the profilers. (The Windows .exe is linked stripped.)
+if(NOT CMAKE_STRIP)
+  message(FATAL_ERROR "No strip program found for ${CMAKE_CXX_COMPILER}")
+endif()
+set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
 install(CODE "execute_process(
   COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:kvscorer>\"
+          \"${installed}/$<TARGET_FILE_NAME:kvscorer>\"
   COMMAND_ERROR_IS_FATAL ANY)")
 
 # The manual page and the changelog are installed gzipped at the highest level, without a
@@ -85,7 +89,7 @@ if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT KVSCORER_SANITIZE
                     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   endif()
   add_test(NAME Package.DebianPackageIsCleanAndComplete
-           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/package_test.py ${KVSCORER_LINTIAN}
-                   ${CMAKE_BINARY_DIR} ${architecture})
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/package_test.py ${CMAKE_CPACK_COMMAND}
+                   ${KVSCORER_LINTIAN} ${CMAKE_BINARY_DIR} ${architecture})
   set_tests_properties(Package.DebianPackageIsCleanAndComplete PROPERTIES TIMEOUT 300)
 endif()

@@ -70,8 +70,8 @@ def sample_league(scratch: pathlib.Path) -> list:
         for name in BULLETINS:
             shutil.copy(league / name, SAMPLE_GOLDEN / name)
         return []
-    return [f"sample league: {name} differs from {SAMPLE_GOLDEN / name}"
-            for name in BULLETINS if bulletins[name] != timeless((SAMPLE_GOLDEN / name).read_bytes())]
+    return [f"sample league: {name} differs from {SAMPLE_GOLDEN / name}" for name in BULLETINS
+            if bulletins[name] != timeless((SAMPLE_GOLDEN / name).read_bytes())]
 
 
 def full_scale_leagues(scratch: pathlib.Path) -> list:

@@ -110,8 +110,33 @@ def read_only_bulletin():
     assert files(directory) == inputs, files(directory)
 
 
+# The nightly job of the README's Task Scheduler example (schtasks /TR): the .exe copied to
+# C:\KVSCORER, the league in C:\LEAGUE, started from another directory, with a log.
+TASK = r"C:\KVSCORER\kvscorer.exe C:\LEAGUE\KVSCORER.CFG >> C:\LEAGUE\KVSCORER.LOG 2>&1"
+
+
+def scheduled_task():
+    drive = pathlib.Path(os.environ["WINEPREFIX"]) / "drive_c"
+    for folder in ["KVSCORER", "LEAGUE"]:
+        shutil.rmtree(drive / folder, ignore_errors=True)
+    (drive / "KVSCORER").mkdir()
+    shutil.copy(EXE, drive / "KVSCORER" / "kvscorer.exe")
+    shutil.copytree(INPUT, drive / "LEAGUE")
+    (drive / "LEAGUE" / "KVSCORER.CFG").write_bytes(b"C:\\LEAGUE\r\n07\r\nBBOO\r\n3\r\n2\r\n1\r\n")
+    elsewhere = pathlib.Path(tempfile.mkdtemp(prefix="kvscorer-windows-"))
+    done = subprocess.run([WINE, "cmd", "/c", TASK], cwd=elsewhere, capture_output=True,
+                          timeout=120)
+    assert done.returncode == 0, (done.returncode, done.stdout, done.stderr)
+    console = (EXPECTED / "console.txt").read_bytes().replace(b"DATA/", b"C:\\LEAGUE\\")
+    assert (drive / "LEAGUE" / "KVSCORER.LOG").read_bytes() == console
+    for name in BULLETINS:
+        written = (drive / "LEAGUE" / name).read_bytes()
+        assert timeless(written) == timeless((EXPECTED / name).read_bytes()), name
+    assert not list(elsewhere.iterdir()), list(elsewhere.iterdir())
+
+
 TESTS = [league_07, second_run_replaces_every_bulletin, missing_configuration,
-         missing_bulletin, mismatch, read_only_bulletin]
+         missing_bulletin, mismatch, read_only_bulletin, scheduled_task]
 
 
 def main() -> int:

@@ -52,9 +52,9 @@ TEST(Console, StandardOutputComesOutBeforeStandardError) {
   std::fclose(err);
   std::rewind(log);
   char text[256] = {};
-  std::fread(text, 1, sizeof text - 1, log);
+  std::size_t length = std::fread(text, 1, sizeof text - 1, log);
   std::fclose(log);
-  EXPECT_STREQ(text,
+  EXPECT_EQ(std::string(text, length),
                "     * Reading DATA/BBSREG.TXT\n"
                "Cannot open bulletin file (DATA/BBSREG.TXT).\n"
                "later\n");

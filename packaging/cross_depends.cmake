@@ -8,13 +8,14 @@ include(${CPACK_KVSCORER_PROGRAM_FILE})
 if(NOT EXISTS "${CPACK_KVSCORER_PROGRAM}")
   message(FATAL_ERROR "Build the program before packaging it: ${CPACK_KVSCORER_PROGRAM}")
 endif()
-# The program needs the C library alone (and its dynamic loader, of the same package): any
-# other library would be a dependency that this file does not declare.
+# The program needs the C library alone (with its maths part, libm, which a 32-bit ARM build
+# calls for the floor() of the standard containers, and its dynamic loader, all of the
+# libc6 package): any other library would be a dependency that this file does not declare.
 execute_process(COMMAND ${CPACK_KVSCORER_READELF} --dynamic --wide ${CPACK_KVSCORER_PROGRAM}
                 OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]*\\]" needed "${dynamic}")
 foreach(library IN LISTS needed)
-  if(NOT library MATCHES "\\[(libc\\.so\\.6|ld-linux[^]]*)\\]$")
+  if(NOT library MATCHES "\\[(libc\\.so\\.6|libm\\.so\\.6|ld-linux[^]]*)\\]$")
     message(FATAL_ERROR "${CPACK_KVSCORER_PROGRAM} needs more than the C library: ${library}")
   endif()
 endforeach()

@@ -55,9 +55,9 @@ TEST(Console, StandardOutputComesOutBeforeStandardError) {
   std::size_t length = std::fread(text, 1, sizeof text - 1, log);
   std::fclose(log);
   EXPECT_EQ(std::string(text, length),
-               "     * Reading DATA/BBSREG.TXT\n"
-               "Cannot open bulletin file (DATA/BBSREG.TXT).\n"
-               "later\n");
+            "     * Reading DATA/BBSREG.TXT\n"
+            "Cannot open bulletin file (DATA/BBSREG.TXT).\n"
+            "later\n");
 }
 
 // A console window takes its colours through calls: each comes with the text written so far

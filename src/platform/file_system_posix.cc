@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "platform/interruptions.h"
@@ -23,23 +24,24 @@ FileError lastError() {
   return FileError::lastSystemError();
 }
 
+// Why an open file is no regular file to read; no error for one that is.
+FileError whyNotRegular(int descriptor) {
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) return lastError();
+  if (S_ISREG(status.st_mode)) return {};
+  return FileError::refusal(S_ISDIR(status.st_mode) ? FileError::Kind::kIsADirectory
+                                                    : FileError::Kind::kNotARegularFile);
+}
+
 // A regular file, opened without waiting: a FIFO would block in open() until a writer came,
-// and a device such as /dev/zero would never end.
+// and a device such as /dev/zero would never end. A regular file is then read the usual,
+// blocking way.
 FileError openRegular(const std::string& path, int* handle) {
   *handle = -1;
   int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return lastError();
-  struct stat status;
-  FileError error;
-  if (::fstat(descriptor, &status) != 0) {
-    error = lastError();
-  } else if (S_ISDIR(status.st_mode)) {
-    error = FileError::refusal(FileError::Kind::kIsADirectory);
-  } else if (!S_ISREG(status.st_mode)) {
-    error = FileError::refusal(FileError::Kind::kNotARegularFile);
-  } else if (::fcntl(descriptor, F_SETFL, O_RDONLY) != 0) {
-    error = lastError();
-  }
+  FileError error = whyNotRegular(descriptor);
+  if (!error.failed() && ::fcntl(descriptor, F_SETFL, O_RDONLY) != 0) error = lastError();
   if (error.failed()) {
     ::close(descriptor);
     return error;
@@ -183,7 +185,8 @@ class PosixFileSystem final : public FileSystem {
         pointsTo.resize(pointsTo.size() * 2);
       }
       if (pointsTo.empty()) return FileError::system(ENOENT);
-      *file = pointsTo[0] == '/' ? pointsTo : directory + '/' + pointsTo;
+      if (pointsTo[0] != '/') pointsTo.insert(0, directory + '/');
+      *file = std::move(pointsTo);
     }
   }
 

@@ -6,7 +6,7 @@ namespace kvscorer {
 namespace {
 
 // A run that shares the directory from another host may be slow, but not this slow.
-constexpr long kLeftoverAgeSeconds = 10 * 60;
+constexpr long kLeftoverAgeSeconds = 10L * 60;
 
 bool takeDigits(const std::string& text, std::size_t& at, long* value) {
   std::size_t start = at;
@@ -51,7 +51,7 @@ void removeLeftovers(FileSystem& fileSystem, const std::vector<std::string>& fil
       for (const std::string& fileName : fileNames) {
         long processId = leftoverProcessId(entry, fileName);
         if (processId < 0 || processId == ownId || fileSystem.processIsAlive(processId)) continue;
-        std::string path = directory + kDirectorySeparator + entry;
+        std::string path = filePath(directory, entry.c_str());
         long seconds = 0;
         if (fileSystem.secondsSinceModified(path, &seconds).failed()) continue;
         if (seconds > kLeftoverAgeSeconds) fileSystem.remove(path);

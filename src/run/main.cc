@@ -13,7 +13,7 @@
 // brings a symbol demangler of some 40 KB into the program only to name the exception in its
 // message. The one exception that a run can meet, running out of memory, is caught in main.
 namespace __gnu_cxx {
-void __verbose_terminate_handler() {
+void __verbose_terminate_handler() {  // NOLINT(bugprone-reserved-identifier)
   std::abort();
 }
 }  // namespace __gnu_cxx

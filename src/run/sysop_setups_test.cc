@@ -107,9 +107,7 @@ TEST_F(SysopSetups, FatDataDirectoryTakesOneRunAfterAnother) {
       0);
   struct Unmount {
     fs::path mount;
-    ~Unmount() {
-      EXPECT_EQ(std::system(("fusermount -u '" + mount.string() + "'").c_str()), 0);
-    }
+    ~Unmount() { EXPECT_EQ(std::system(("fusermount -u '" + mount.string() + "'").c_str()), 0); }
   } unmount{mount};
 
   fs::create_directory(mount / "LEAGUE");

@@ -27,7 +27,10 @@ ScratchDirectory::ScratchDirectory() {
 ScratchDirectory::~ScratchDirectory() {
   std::error_code ignored;
   // Tests take write permission away; give it back so that everything can be removed.
+  // A link is left alone: giving permission to it would give it to what it points to, which
+  // may be /dev/zero.
   for (auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+    if (entry.is_symlink(ignored)) continue;
     fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);

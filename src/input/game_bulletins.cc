@@ -12,8 +12,8 @@ Status tooManyEntries(const std::string& path) {
   return Status::error(formatText("Too many entries in %s (at most 999).\n", path.c_str()));
 }
 
-// Runs the ranking-line scan of the bulletin at `path` with `action`, which returns a
-// failure to end the scan at that line.
+// Runs the ranking-line scan of the bulletin at `path` with `action`, which takes a line and
+// a Status to fill in, and returns false, with the Status filled in, to end the scan there.
 template <typename Action>
 Status readBulletin(FileSystem& fileSystem, const std::string& path, Action&& action) {
   TextInput file(fileSystem);
@@ -21,10 +21,8 @@ Status readBulletin(FileSystem& fileSystem, const std::string& path, Action&& ac
     return Status::error(formatText("Cannot open bulletin file (%s).\n", path.c_str()));
   }
   Status refusal;
-  ScanEnd end = rankingLineScan(file, [&](const LineBuffer& line) {
-    refusal = action(line);
-    return refusal.ok();
-  });
+  ScanEnd end =
+      rankingLineScan(file, [&](const LineBuffer& line) { return action(line, refusal); });
   if (end == ScanEnd::kReadError) {
     return Status::error(formatText("Cannot read bulletin file (%s).\n", path.c_str()));
   }
@@ -44,12 +42,15 @@ void setNames(StandingRecord& entry, const LineBuffer& line, Pass pass) {
 
 Status readFirstBulletin(FileSystem& fileSystem, const std::string& path, Pass pass,
                          StandingsTable& table) {
-  return readBulletin(fileSystem, path, [&](const LineBuffer& line) {
-    if (table.count == kTableCapacity) return tooManyEntries(path);
+  return readBulletin(fileSystem, path, [&](const LineBuffer& line, Status& refusal) {
+    if (table.count == kTableCapacity) {
+      refusal = tooManyEntries(path);
+      return false;
+    }
     StandingRecord& entry = table.records[table.count++];
     setNames(entry, line, pass);
     entry.firstCategoryRank = rankOfLine(line);
-    return Status();
+    return true;
   });
 }
 
@@ -58,19 +59,23 @@ Status readCategoryRanks(FileSystem& fileSystem, const std::string& path, Pass p
   std::int16_t StandingRecord::*rank =
       category == Category::kScore ? &StandingRecord::scoreRank : &StandingRecord::networthRank;
   NameIndex names(table);
-  return readBulletin(fileSystem, path, [&](const LineBuffer& line) {
+  return readBulletin(fileSystem, path, [&](const LineBuffer& line, Status& refusal) {
     int index = names.find(nameOfLine(line));
     if (index < 0) {
       if (pass == Pass::kSystems) {
-        return Status::screen("\n   **** BBS not found, mismatch in score files ***\n");
+        refusal = Status::screen("\n   **** BBS not found, mismatch in score files ***\n");
+        return false;
       }
-      if (table.count == kTableCapacity) return tooManyEntries(path);
+      if (table.count == kTableCapacity) {
+        refusal = tooManyEntries(path);
+        return false;
+      }
       index = table.count++;
       setNames(table.records[index], line, pass);
       names.add(index);
     }
     table.records[index].*rank = rankOfLine(line);
-    return Status();
+    return true;
   });
 }
 

@@ -54,7 +54,8 @@ class Run {
   // Reads, scores and writes one pass. The previous plain form is read before the new one
   // replaces it: that is what makes each previous rank come from the run before.
   bool pass(const PassSteps& steps) {
-    clearTable(*table_);
+    // The player pass reuses the records of the system pass, from their start state.
+    if (passesStarted_++ > 0) clearTable(*table_);
     console_.setColour(kBrightWhite);
     console_.screen("%s", steps.heading);
     std::string path = reading(firstCategoryBulletin(game_, settings_.gameKind, steps.pass));
@@ -99,6 +100,7 @@ class Run {
   const Game& game_;
   // The table is large for a stack frame; it lives as long as the run.
   std::unique_ptr<StandingsTable> table_;
+  int passesStarted_ = 0;
 };
 
 }  // namespace

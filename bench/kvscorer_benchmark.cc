@@ -96,10 +96,11 @@ void pass(const League& shape, Pass pass, StandingsTable& table) {
   clearTable(table);
   readFirstBulletin(files, shape.file(firstCategoryBulletin(game, settings.gameKind, pass)), pass,
                     table);
+  const std::string first = shape.file(firstCategoryBulletin(game, settings.gameKind, pass));
   readCategoryRanks(files, shape.file(systems ? "BBSSCORE.TXT" : "PLYSCORE.TXT"), pass,
-                    Category::kScore, table);
+                    Category::kScore, first, table);
   readCategoryRanks(files, shape.file(systems ? "BBSWORTH.TXT" : "PLYWORTH.TXT"), pass,
-                    Category::kNetworth, table);
+                    Category::kNetworth, first, table);
   readPreviousStandings(files, shape.file(layout.plainFileName), table);
   scoreEntries(table, settings);
   writeRankingBulletin(files, systemClock(), layout, bulletinPaths(layout, settings.dataDirectory),

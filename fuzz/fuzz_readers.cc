@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (Pass pass : {Pass::kSystems, Pass::kPlayers}) {
     clearTable(*table);
     readFirstBulletin(files, path(0), pass, *table);
-    readCategoryRanks(files, path(1), pass, Category::kScore, *table);
-    readCategoryRanks(files, path(2), pass, Category::kNetworth, *table);
+    readCategoryRanks(files, path(1), pass, Category::kScore, path(0), *table);
+    readCategoryRanks(files, path(2), pass, Category::kNetworth, path(0), *table);
     readPreviousStandings(files, path(3), *table);
     if (table->count < 0 || table->count > kTableCapacity) __builtin_trap();
     for (int index = 0; index < table->count; ++index) {

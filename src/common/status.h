@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_error.h"
+
 namespace kvscorer {
 
 class Status {
@@ -13,9 +15,19 @@ class Status {
 
   // A failure whose message goes to standard error: "Cannot open bulletin file (X).\n".
   static Status error(std::string message) { return Status(std::string(), std::move(message)); }
+  // The same for a failure that a file call caused: `text` is the message without its final
+  // period, to which the system's reason is added: "Cannot open bulletin file (X): No such
+  // file or directory.\n".
+  static Status error(std::string text, const FileError& cause) {
+    if (cause.failed()) text += ": " + cause.reason();
+    return error(text + ".\n");
+  }
   // A failure whose message is written straight to the console screen, in the colour of
-  // the heading above it, as the mismatch of the system bulletins is.
-  static Status screen(std::string message) { return Status(std::move(message), std::string()); }
+  // the heading above it, as the mismatch of the system bulletins is, and which may add a
+  // line for standard error.
+  static Status screen(std::string message, std::string errorMessage = "") {
+    return Status(std::move(message), std::move(errorMessage));
+  }
 
   bool ok() const { return !failed_; }
   const std::string& screenMessage() const { return screen_; }

@@ -17,14 +17,15 @@ Status tooManyEntries(const std::string& path) {
 template <typename Action>
 Status readBulletin(FileSystem& fileSystem, const std::string& path, Action&& action) {
   TextInput file(fileSystem);
-  if (file.open(path).failed()) {
-    return Status::error(formatText("Cannot open bulletin file (%s).\n", path.c_str()));
+  if (FileError error = file.open(path); error.failed()) {
+    return Status::error(formatText("Cannot open bulletin file (%s)", path.c_str()), error);
   }
   Status refusal;
   ScanEnd end =
       rankingLineScan(file, [&](const LineBuffer& line) { return action(line, refusal); });
   if (end == ScanEnd::kReadError) {
-    return Status::error(formatText("Cannot read bulletin file (%s).\n", path.c_str()));
+    return Status::error(formatText("Cannot read bulletin file (%s)", path.c_str()),
+                         file.readError());
   }
   return refusal;
 }
@@ -54,8 +55,28 @@ Status readFirstBulletin(FileSystem& fileSystem, const std::string& path, Pass p
   });
 }
 
+std::string quotedName(std::string_view name) {
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte >= 0x20 && byte <= 0x7E) {
+      quoted += c;
+    } else {
+      quoted += "\\x";
+      quoted += kHexDigits[byte >> 4];
+      quoted += kHexDigits[byte & 0xF];
+    }
+  }
+  return quoted + '"';
+}
+
 Status readCategoryRanks(FileSystem& fileSystem, const std::string& path, Pass pass,
-                         Category category, StandingsTable& table) {
+                         Category category, const std::string& firstBulletin,
+                         StandingsTable& table) {
   std::int16_t StandingRecord::*rank =
       category == Category::kScore ? &StandingRecord::scoreRank : &StandingRecord::networthRank;
   NameIndex names(table);
@@ -63,7 +84,10 @@ Status readCategoryRanks(FileSystem& fileSystem, const std::string& path, Pass p
     int index = names.find(nameOfLine(line));
     if (index < 0) {
       if (pass == Pass::kSystems) {
-        refusal = Status::screen("\n   **** BBS not found, mismatch in score files ***\n");
+        refusal =
+            Status::screen("\n   **** BBS not found, mismatch in score files ***\n",
+                           formatText("%s lists %s, which %s does not.\n", path.c_str(),
+                                      quotedName(nameOfLine(line)).c_str(), firstBulletin.c_str()));
         return false;
       }
       if (table.count == kTableCapacity) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/pass.h"
 #include "common/status.h"
@@ -28,8 +29,16 @@ Status readFirstBulletin(FileSystem& fileSystem, const std::string& path, Pass p
 
 // Gives the listed entries their ranks in `category` from the bulletin at `path`, appending
 // the players that the list lacks. Fails as readFirstBulletin does, and in the system pass
-// at the first name that the list lacks; the ranks set before it stay.
+// at the first name that the list lacks, which the message names with both bulletins
+// (`firstBulletin` is the path of the one that listed the entries); the ranks set before it
+// stay.
 Status readCategoryRanks(FileSystem& fileSystem, const std::string& path, Pass pass,
-                         Category category, StandingsTable& table);
+                         Category category, const std::string& firstBulletin,
+                         StandingsTable& table);
+
+// A name as a message shows it, between double quotes: the characters from blank to tilde
+// as they are, but for `"` and `\`, which are written `\"` and `\\`, and every other byte
+// as `\x` and two lower-case hex digits.
+std::string quotedName(std::string_view name);
 
 }  // namespace kvscorer

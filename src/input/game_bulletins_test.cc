@@ -33,7 +33,7 @@ class SystemBulletins : public ::testing::Test {
   }
   Status readRanks(const char* name, Category category) {
     return readCategoryRanks(run.fileSystem(), run.file(name), Pass::kSystems, category,
-                             run.table());
+                             run.file("BBSREG.TXT"), run.table());
   }
   const StandingRecord& record(int index) { return run.table().records[index]; }
 
@@ -75,23 +75,50 @@ TEST_F(SystemBulletins, ScoreAndNetworthRanksGoToTheListedSystemsByName) {
 
 const char* const kMismatch = "\n   **** BBS not found, mismatch in score files ***\n";
 
+// A system that the first bulletin lacks stops the run with the console's mismatch message,
+// and standard error names the system, exactly as compared, and both bulletins.
 TEST_F(SystemBulletins, NameTheFirstBulletinLacksIsAMismatch) {
   writeFirst({systemLine(1, "Alpha"), systemLine(2, "Beta")});
   ASSERT_TRUE(readFirst().ok());
   // Another name, another case, another last character, and a line ending inside the name.
-  for (const std::string& stranger :
-       {std::string("Gamma"), std::string("alpha"), "(  3) Alpha" + std::string(22, ' ') + "x",
-        std::string("(  3) Alpha")}) {
-    std::string line = stranger[0] == '(' ? stranger : systemLine(3, stranger);
-    run.write("BBSSCORE.TXT", gameBulletin({systemLine(1, "Beta"), line, systemLine(2, "Alpha")}));
+  const struct {
+    std::string line;
+    std::string quoted;
+  } cases[] = {
+      {systemLine(3, "Gamma"), "\"Gamma" + std::string(23, ' ') + "\""},
+      {systemLine(3, "alpha"), "\"alpha" + std::string(23, ' ') + "\""},
+      {"(  3) Alpha" + std::string(22, ' ') + "x", "\"Alpha" + std::string(22, ' ') + "x\""},
+      {"(  3) Alpha", "\"Alpha\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    run.write("BBSSCORE.TXT",
+              gameBulletin({systemLine(1, "Beta"), c.line, systemLine(2, "Alpha")}));
     run.table().records[1].scoreRank = 0;
     Status status = readRanks("BBSSCORE.TXT", Category::kScore);
-    EXPECT_EQ(status.screenMessage(), kMismatch) << stranger;
-    EXPECT_EQ(status.errorMessage(), "") << stranger;
+    EXPECT_EQ(status.screenMessage(), kMismatch);
+    EXPECT_EQ(status.errorMessage(), run.file("BBSSCORE.TXT") + " lists " + c.quoted + ", which " +
+                                         run.file("BBSREG.TXT") + " does not.\n");
     // Ranks set before the mismatch stay; the lines after it are not read.
     EXPECT_EQ(record(1).scoreRank, 1);
     EXPECT_EQ(record(0).scoreRank, 0);
   }
+}
+
+TEST(QuotedName, ShowsPrintableCharactersAndEscapesTheRest) {
+  const struct {
+    std::string name;
+    std::string quoted;
+  } cases[] = {
+      {"Stranger BBS  ", "\"Stranger BBS  \""},
+      {"Say \"hi\"", "\"Say \\\"hi\\\"\""},
+      {"C:\\BBS", "\"C:\\\\BBS\""},
+      {"Tab\there", "\"Tab\\x09here\""},
+      {"\xB0\xDB box", "\"\\xb0\\xdb box\""},
+      {"~\x7F", "\"~\\x7f\""},
+      {"", "\"\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quotedName(c.name), c.quoted) << c.name;
 }
 
 // A NUL ends a name, as it did in the C strings of the DOS program: the same system,
@@ -117,7 +144,8 @@ TEST_F(SystemBulletins, WithoutListedSystemsAnyScoreLineIsAMismatch) {
 
 TEST_F(SystemBulletins, MissingBulletinFailsWithItsPath) {
   Status status = readFirst();
-  EXPECT_EQ(status.errorMessage(), "Cannot open bulletin file (" + run.file("BBSREG.TXT") + ").\n");
+  EXPECT_EQ(status.errorMessage(), "Cannot open bulletin file (" + run.file("BBSREG.TXT") +
+                                       "): No such file or directory.\n");
   EXPECT_EQ(status.screenMessage(), "");
 }
 
@@ -140,7 +168,8 @@ TEST(SystemBulletinsReadError, IsReportedAndNeverTakenForTheEnd) {
   TestRun run(faulty);
   run.write("BBSREG.TXT", gameBulletin({systemLine(1, "Alpha")}));
   Status status = readFirstBulletin(faulty, run.file("BBSREG.TXT"), Pass::kSystems, run.table());
-  EXPECT_EQ(status.errorMessage(), "Cannot read bulletin file (" + run.file("BBSREG.TXT") + ").\n");
+  EXPECT_EQ(status.errorMessage(),
+            "Cannot read bulletin file (" + run.file("BBSREG.TXT") + "): Input/output error.\n");
 }
 
 class PlayerBulletins : public ::testing::Test {
@@ -158,7 +187,7 @@ class PlayerBulletins : public ::testing::Test {
   }
   Status readRanks(const char* name, Category category) {
     return readCategoryRanks(run.fileSystem(), run.file(name), Pass::kPlayers, category,
-                             run.table());
+                             run.file("PLYREG.TXT"), run.table());
   }
   const StandingRecord& record(int index) { return run.table().records[index]; }
   void expectPlayer(int index, const std::string& name, const std::string& bbs, int first,
@@ -226,8 +255,9 @@ TEST_F(PlayerBulletins, BbsNameIsFilledWithBlanksToThirtyCharacters) {
 }
 
 TEST_F(PlayerBulletins, MissingScoreBulletinFails) {
-  EXPECT_EQ(readRanks("PLYSCORE.TXT", Category::kScore).errorMessage(),
-            "Cannot open bulletin file (" + run.file("PLYSCORE.TXT") + ").\n");
+  EXPECT_EQ(
+      readRanks("PLYSCORE.TXT", Category::kScore).errorMessage(),
+      "Cannot open bulletin file (" + run.file("PLYSCORE.TXT") + "): No such file or directory.\n");
 }
 
 TEST_F(PlayerBulletins, AThousandthPlayerStopsTheRun) {

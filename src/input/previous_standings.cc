@@ -9,12 +9,12 @@ namespace kvscorer {
 
 Status readPreviousStandings(FileSystem& fileSystem, const std::string& path,
                              StandingsTable& table) {
-  auto cannotRead = [&] {
-    return Status::error(formatText("Cannot read bulletin file (%s).\n", path.c_str()));
+  auto cannotRead = [&](const FileError& cause) {
+    return Status::error(formatText("Cannot read bulletin file (%s)", path.c_str()), cause);
   };
   TextInput file(fileSystem);
   if (FileError error = file.open(path); error.failed()) {
-    return error.missing() || error.isDirectory() ? Status() : cannotRead();
+    return error.missing() || error.isDirectory() ? Status() : cannotRead(error);
   }
   NameIndex entries(table, kShownNameLength);
   ScanEnd end = rankingLineScan(file, [&](const LineBuffer& line) {
@@ -22,7 +22,7 @@ Status readPreviousStandings(FileSystem& fileSystem, const std::string& path,
     if (index >= 0) table.records[index].previousRank = rankOfLine(line);
     return true;
   });
-  return end == ScanEnd::kReadError ? cannotRead() : Status();
+  return end == ScanEnd::kReadError ? cannotRead(file.readError()) : Status();
 }
 
 }  // namespace kvscorer

@@ -122,7 +122,7 @@ TEST_F(PreviousStandings, FileThatCannotBeReadFailsThePass) {
   std::filesystem::remove(run.file("KVSCORES.TXT"));
   ASSERT_EQ(::mkfifo(run.file("KVSCORES.TXT").c_str(), 0644), 0);
   EXPECT_EQ(read().errorMessage(),
-            "Cannot read bulletin file (" + run.file("KVSCORES.TXT") + ").\n");
+            "Cannot read bulletin file (" + run.file("KVSCORES.TXT") + "): Not a regular file.\n");
 }
 
 TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
@@ -133,7 +133,7 @@ TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
     rows += row(rank, name28("S" + std::to_string(rank))) + "\r\n";
   run.write("KVPLAYER.TXT", rows);
   EXPECT_EQ(readPreviousStandings(faulty, run.file("KVPLAYER.TXT"), run.table()).errorMessage(),
-            "Cannot read bulletin file (" + run.file("KVPLAYER.TXT") + ").\n");
+            "Cannot read bulletin file (" + run.file("KVPLAYER.TXT") + "): Input/output error.\n");
 }
 
 }  // namespace

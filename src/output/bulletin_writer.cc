@@ -31,18 +31,29 @@ std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPoss
   return order;
 }
 
+Status checkRankingBulletin(FileSystem& fileSystem, const BulletinPaths& paths,
+                            const Settings& settings, const StandingsTable& table) {
+  orderOfRows(table, totalPossibleScore(table.count, settings));
+  for (const std::string* path : {&paths.ansi, &paths.plain}) {
+    if (FileError error = checkReplacement(fileSystem, *path); error.failed()) {
+      return Status::error(formatText("Cannot open %s for writing", path->c_str()), error);
+    }
+  }
+  return Status();
+}
+
 Status writeRankingBulletin(FileSystem& fileSystem, Clock& clock, const BulletinLayout& layout,
                             const BulletinPaths& paths, const Game& game, const Settings& settings,
                             const StandingsTable& table) {
-  auto cannotOpen = [](const std::string& path) {
-    return Status::error(formatText("Cannot open %s for writing.\n", path.c_str()));
-  };
-  auto cannotWrite = [](const std::string& path) {
-    return Status::error(formatText("Cannot write %s.\n", path.c_str()));
-  };
   BulletinPair bulletin(fileSystem);
-  if (!bulletin.ansi().create(paths.ansi)) return cannotOpen(paths.ansi);
-  if (!bulletin.plain().create(paths.plain)) return cannotOpen(paths.plain);
+  auto cannotOpen = [](const std::string& path, const ReplacementFile& form) {
+    return Status::error(formatText("Cannot open %s for writing", path.c_str()), form.error());
+  };
+  auto cannotWrite = [](const std::string& path, const ReplacementFile& form) {
+    return Status::error(formatText("Cannot write %s", path.c_str()), form.error());
+  };
+  if (!bulletin.ansi().create(paths.ansi)) return cannotOpen(paths.ansi, bulletin.ansi());
+  if (!bulletin.plain().create(paths.plain)) return cannotOpen(paths.plain, bulletin.plain());
 
   bulletin.write<"\e[?7h\e[40m\e[2J\e[0;1mKelvaran Scorer %s \e[0mby Vozavor Zodod\n",
                  "Kelvaran Scorer %s by Vozavor Zodod\n">(kVersionText);
@@ -68,19 +79,19 @@ Status writeRankingBulletin(FileSystem& fileSystem, Clock& clock, const Bulletin
   bulletin.write(game.legend, settings.firstCategoryWeight, settings.scoreWeight,
                  settings.networthWeight);
 
-  if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi);
-  if (!bulletin.plain().finish()) return cannotWrite(paths.plain);
+  if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi, bulletin.ansi());
+  if (!bulletin.plain().finish()) return cannotWrite(paths.plain, bulletin.plain());
   // The ANSI form goes into place first and the plain form, the state that the next run
   // reads, last; should the plain form fail, the previous ANSI form is put back.
   switch (commitPair(fileSystem, bulletin.ansi(), bulletin.plain())) {
     case PairOutcome::kInPlace:
       return Status();
     case PairOutcome::kFirstFailed:
-      return cannotWrite(paths.ansi);
+      return cannotWrite(paths.ansi, bulletin.ansi());
     case PairOutcome::kSecondFailed:
       break;
   }
-  return cannotWrite(paths.plain);
+  return cannotWrite(paths.plain, bulletin.plain());
 }
 
 }  // namespace kvscorer

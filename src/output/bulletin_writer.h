@@ -74,6 +74,12 @@ Status writeRankingBulletin(FileSystem& fileSystem, Clock& clock, const Bulletin
                             const BulletinPaths& paths, const Game& game, const Settings& settings,
                             const StandingsTable& table);
 
+// What writeRankingBulletin would do, without writing anything: the rows are ordered, and
+// each form is checked to be replaceable. Fails, with the writer's message, where the writer
+// could not replace a form.
+Status checkRankingBulletin(FileSystem& fileSystem, const BulletinPaths& paths,
+                            const Settings& settings, const StandingsTable& table);
+
 // How many characters of a name a row shows: the next run reads a name back by them.
 int shownLength(const NameField& name);
 

@@ -155,14 +155,16 @@ TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {
 
 TEST_F(BulletinWriter, MissingDataDirectoryCannotBeOpenedForWriting) {
   run.settings().dataDirectory = run.file("MISSING");
-  EXPECT_EQ(write(run, kSystemBulletin), "Cannot open DATA/MISSING/KVSCORES.ANS for writing.\n");
+  EXPECT_EQ(write(run, kSystemBulletin),
+            "Cannot open DATA/MISSING/KVSCORES.ANS for writing: No such file or directory.\n");
 }
 
 TEST_F(BulletinWriter, ReadOnlyPlainFormLeavesBothPreviousFormsAsTheyWere) {
   run.write("KVSCORES.ANS", "previous ANSI");
   run.write("KVSCORES.TXT", "previous plain");
   ::chmod(run.file("KVSCORES.TXT").c_str(), 0444);
-  EXPECT_EQ(write(run, kSystemBulletin), "Cannot open DATA/KVSCORES.TXT for writing.\n");
+  EXPECT_EQ(write(run, kSystemBulletin),
+            "Cannot open DATA/KVSCORES.TXT for writing: Permission denied.\n");
   EXPECT_EQ(readFile(run.file("KVSCORES.ANS")), "previous ANSI");
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), "previous plain");
   EXPECT_EQ(fileNames(run.directory().path()),
@@ -177,12 +179,12 @@ TEST(BulletinWriterFaults, AnyFailedFileCallKeepsThePreviousBulletin) {
     FileCall call;
     const char* message;
   } kinds[] = {
-      {FileCall::kCreate, "Cannot open DATA/KVSCORES.%s for writing.\n"},
-      {FileCall::kWrite, "Cannot write DATA/KVSCORES.%s.\n"},
-      {FileCall::kSync, "Cannot write DATA/KVSCORES.%s.\n"},
-      {FileCall::kClose, "Cannot write DATA/KVSCORES.%s.\n"},
-      {FileCall::kCopy, "Cannot write DATA/KVSCORES.%s.\n"},
-      {FileCall::kRename, "Cannot write DATA/KVSCORES.%s.\n"},
+      {FileCall::kCreate, "Cannot open DATA/KVSCORES.%s for writing: No space left on device.\n"},
+      {FileCall::kWrite, "Cannot write DATA/KVSCORES.%s: No space left on device.\n"},
+      {FileCall::kSync, "Cannot write DATA/KVSCORES.%s: No space left on device.\n"},
+      {FileCall::kClose, "Cannot write DATA/KVSCORES.%s: No space left on device.\n"},
+      {FileCall::kCopy, "Cannot write DATA/KVSCORES.%s: No space left on device.\n"},
+      {FileCall::kRename, "Cannot write DATA/KVSCORES.%s: No space left on device.\n"},
   };
   for (const auto& kind : kinds) {
     for (int failAt = 1; failAt <= 2; ++failAt) {

@@ -73,6 +73,8 @@ class FileSystem {
   // that the process may write (a file without any write bit is read-only even to the
   // superuser). Fills in what the replacement keeps of it.
   virtual FileError checkReplaceable(const std::string& file, Ownership* previous) = 0;
+  // Whether the process may create files in `directory`, found without creating one.
+  virtual FileError checkCreatable(const std::string& directory) = 0;
   // Gives a new file the permission bits, owner and group of the file that it replaces, as
   // far as the process may set them. A failure here never fails a run.
   virtual FileError keepOwnership(int handle, const Ownership& previous) = 0;

@@ -207,6 +207,10 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
+  FileError checkCreatable(const std::string& directory) override {
+    return ::access(directory.c_str(), W_OK | X_OK) == 0 ? FileError() : lastError();
+  }
+
   FileError keepOwnership(int handle, const Ownership& previous) override {
     return keepOwnershipOf(handle, previous);
   }

@@ -117,6 +117,14 @@ class WindowsFileSystem final : public FileSystem {
     return {};
   }
 
+  // Windows keeps no write permission of a directory that could be read without trying.
+  FileError checkCreatable(const std::string& directory) override {
+    DWORD attributes = GetFileAttributesA(directory.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileError::lastSystemError();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileError::system(ERROR_DIRECTORY);
+    return {};
+  }
+
   // A new file takes the permissions of its directory, as every file there does.
   FileError keepOwnership(int, const Ownership&) override { return {}; }
 

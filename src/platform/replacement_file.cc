@@ -150,6 +150,15 @@ void ReplacementFile::discard() {
   temporary_.clear();
 }
 
+FileError checkReplacement(FileSystem& fileSystem, const std::string& target) {
+  std::string file;
+  FileError error = fileSystem.resolveTarget(target, &file);
+  Ownership previous;
+  if (!error.failed()) error = fileSystem.checkReplaceable(file, &previous);
+  if (!error.failed()) error = fileSystem.checkCreatable(directoryOf(file));
+  return error;
+}
+
 PairOutcome commitPair(FileSystem& fileSystem, ReplacementFile& first, ReplacementFile& second) {
   DirectoryLock lock(fileSystem, directoryOf(first.file()));
   removeLeftovers(fileSystem, {first.file(), second.file()});

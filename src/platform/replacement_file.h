@@ -88,6 +88,11 @@ class ReplacementFile {
   friend PairOutcome commitPair(FileSystem&, ReplacementFile&, ReplacementFile&);
 };
 
+// Why `target` could not be replaced, found without writing anything: a link that may not be
+// followed, a target that may not be replaced (read-only, a directory, a device), or a
+// directory in which no file can be created. No error where it could.
+FileError checkReplacement(FileSystem& fileSystem, const std::string& target);
+
 // Puts two finished replacements into place as a pair: `first`, then `second`, the state
 // that a later run reads, last. On any failure neither target changes: should `second` fail
 // after `first` went in, the previous `first` is put back from a copy made before either

@@ -92,8 +92,9 @@ int TextInput::readLine(char* buffer, int limit) {
   return taken;
 }
 
-bool TextInput::readWholeLine(std::string& text, std::size_t keep) {
+bool TextInput::readWholeLine(std::string& text, std::size_t keep, bool* cut) {
   text.clear();
+  if (cut != nullptr) *cut = false;
   bool tookAny = false;
   for (;;) {
     int c = nextCharacter();
@@ -103,7 +104,11 @@ bool TextInput::readWholeLine(std::string& text, std::size_t keep) {
     }
     tookAny = true;
     if (c == '\n') return true;
-    if (text.size() < keep) text += static_cast<char>(c);
+    if (text.size() < keep) {
+      text += static_cast<char>(c);
+    } else if (cut != nullptr) {
+      *cut = true;
+    }
   }
 }
 

@@ -29,8 +29,9 @@ class TextInput {
   int readLine(char* buffer, int limit);
 
   // Reads one whole line, its line end included, keeps at most `keep` characters of its
-  // text (the line end not counted) and drops the rest. False when nothing was left to read.
-  bool readWholeLine(std::string& text, std::size_t keep);
+  // text (the line end not counted) and drops the rest, setting `*cut` when it dropped any.
+  // False when nothing was left to read.
+  bool readWholeLine(std::string& text, std::size_t keep, bool* cut = nullptr);
 
   // The end-of-file indicator; a read error sets it too.
   bool atEnd() const { return atEnd_; }

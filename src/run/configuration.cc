@@ -7,39 +7,67 @@
 namespace kvscorer {
 namespace {
 
+constexpr int kLines = 6;
 constexpr std::size_t kDataDirectoryLimit = 120;
 constexpr std::size_t kLeagueIdLimit = 4;
 constexpr std::size_t kGameKindLimit = 8;
 constexpr std::size_t kWeightLimit = 4;
 
-std::int16_t readWeight(TextInput& file) {
-  std::string text;
-  file.readWholeLine(text, kWeightLimit);
+// Reads the configuration's lines one by one, counting them and noting those that are cut.
+class LineReader {
+ public:
+  LineReader(TextInput& file, const std::string& path, std::vector<std::string>& warnings)
+      : file_(file), path_(path), warnings_(warnings) {}
+
+  std::string text(std::size_t limit) {
+    std::string text;
+    bool cut = false;
+    ++number_;
+    if (file_.readWholeLine(text, limit, &cut)) ++found_;
+    if (cut) {
+      warnings_.push_back(formatText("Warning: line %d of %s is cut to %d characters.\n", number_,
+                                     path_.c_str(), static_cast<int>(limit)));
+    }
+    return text;
+  }
   // Four characters cannot leave the range of a 16-bit weight.
-  return static_cast<std::int16_t>(leadingNumber(text));
-}
+  std::int16_t weight() { return static_cast<std::int16_t>(leadingNumber(text(kWeightLimit))); }
+  int found() const { return found_; }
+
+ private:
+  TextInput& file_;
+  const std::string& path_;
+  std::vector<std::string>& warnings_;
+  int number_ = 0;
+  int found_ = 0;
+};
 
 }  // namespace
 
 Configuration loadConfiguration(FileSystem& fileSystem, const std::string& path) {
   Configuration configuration;
   TextInput file(fileSystem);
-  if (file.open(path).failed()) {
+  if (FileError error = file.open(path); error.failed()) {
     configuration.status =
-        Status::error(formatText("Cannot open config file (%s).\n", path.c_str()));
+        Status::error(formatText("Cannot open config file (%s)", path.c_str()), error);
     return configuration;
   }
   Settings& settings = configuration.settings;
-  file.readWholeLine(settings.dataDirectory, kDataDirectoryLimit);
-  file.readWholeLine(settings.leagueId, kLeagueIdLimit);
-  file.readWholeLine(settings.gameKind, kGameKindLimit);
-  settings.firstCategoryWeight = readWeight(file);
-  settings.scoreWeight = readWeight(file);
-  settings.networthWeight = readWeight(file);
+  LineReader lines(file, path, configuration.warnings);
+  settings.dataDirectory = lines.text(kDataDirectoryLimit);
+  settings.leagueId = lines.text(kLeagueIdLimit);
+  settings.gameKind = lines.text(kGameKindLimit);
+  settings.firstCategoryWeight = lines.weight();
+  settings.scoreWeight = lines.weight();
+  settings.networthWeight = lines.weight();
   // The rest of a file that cannot be read is never taken for missing lines.
   if (file.failed()) {
     configuration.status =
-        Status::error(formatText("Cannot read config file (%s).\n", path.c_str()));
+        Status::error(formatText("Cannot read config file (%s)", path.c_str()), file.readError());
+  } else if (lines.found() < kLines) {
+    configuration.warnings.push_back(
+        formatText("Warning: %s has only %d of its 6 lines; the missing settings are empty or 0.\n",
+                   path.c_str(), lines.found()));
   }
   return configuration;
 }

@@ -4,10 +4,12 @@
 // weight, networth weight. Each line gives its own setting; of a line's text only the first
 // 120, 4, 8, 4, 4 and 4 characters count and the rest of the line is dropped. Nothing is
 // validated: a short or garbled file loads with empty texts and zero weights where lines
-// are missing. A weight is the leading number of its line.
+// are missing, and the loader warns of cut and missing lines. A weight is the leading
+// number of its line.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/settings.h"
 #include "common/status.h"
@@ -18,6 +20,8 @@ namespace kvscorer {
 struct Configuration {
   Status status;  // fails when the file cannot be opened or read to its end
   Settings settings;
+  // "Warning: line 3 of KVSCORER.CFG is cut to 8 characters.\n", in the order found.
+  std::vector<std::string> warnings;
 };
 
 Configuration loadConfiguration(FileSystem& fileSystem, const std::string& path);

@@ -83,11 +83,47 @@ TEST(Configuration, ShortAndEmptyFilesLoadWithEmptyTextsAndZeroWeights) {
   EXPECT_EQ(empty.settings.gameKind, "");
 }
 
+// A line longer than what counts of it, and a file of fewer than six lines, are loaded as
+// ever, with a warning for each that says what the settings became.
+TEST(Configuration, CutAndMissingLinesAreWarnedOf) {
+  ScratchDirectory directory;
+  const std::string path = directory.file("KVSCORER.CFG");
+  auto cut = [&](int line, int characters) {
+    return "Warning: line " + std::to_string(line) + " of " + path + " is cut to " +
+           std::to_string(characters) + " characters.\n";
+  };
+  auto missing = [&](int lines) {
+    return "Warning: " + path + " has only " + std::to_string(lines) +
+           " of its 6 lines; the missing settings are empty or 0.\n";
+  };
+  const struct {
+    std::string bytes;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {dosLines({"D", "07", "BBOO", "3", "2", "1"}), {}},
+      {dosLines({std::string(120, 'd'), "1234", "BBOOKING", "1000", "-999", "+999"}), {}},
+      {dosLines({std::string(121, 'd'), "12345", "BBOOKINGS", "3", "20000", "1"}),
+       {cut(1, 120), cut(2, 4), cut(3, 8), cut(5, 4)}},
+      {dosLines({"D", "07", "BBOO", "3", "2", "1", "a seventh line"}), {}},
+      {"D\r\n07\r\nBBOO\r\n4", {missing(4)}},
+      {dosLines({"D", "07", "BBOO", "3", "2"}), {missing(5)}},
+      {"", {missing(0)}},
+      {dosLines({"D", "07", "BBOOKINGS"}), {cut(3, 8), missing(3)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    testing::writeFile(path, c.bytes);
+    Configuration loaded = loadConfiguration(realFileSystem(), path);
+    EXPECT_TRUE(loaded.status.ok());
+    EXPECT_EQ(loaded.warnings, c.warnings);
+  }
+}
+
 TEST(Configuration, MissingFileFailsWithItsPath) {
   ScratchDirectory directory;
   std::string path = directory.file("NONE.CFG");
   EXPECT_EQ(loadConfiguration(realFileSystem(), path).status.errorMessage(),
-            "Cannot open config file (" + path + ").\n");
+            "Cannot open config file (" + path + "): No such file or directory.\n");
 }
 
 // A configuration file that cannot be read to its end is no configuration: the rest of it
@@ -96,8 +132,9 @@ TEST(Configuration, ReadErrorFailsWithItsPath) {
   ScratchDirectory directory;
   testing::writeFile(directory.file("KVSCORER.CFG"), dosLines({"D", "07", "BBOO", "3", "2", "1"}));
   testing::FaultyFileSystem faulty(testing::FileCall::kRead, 1, EIO);
-  EXPECT_EQ(loadConfiguration(faulty, directory.file("KVSCORER.CFG")).status.errorMessage(),
-            "Cannot read config file (" + directory.file("KVSCORER.CFG") + ").\n");
+  EXPECT_EQ(
+      loadConfiguration(faulty, directory.file("KVSCORER.CFG")).status.errorMessage(),
+      "Cannot read config file (" + directory.file("KVSCORER.CFG") + "): Input/output error.\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "run/scoring_run.h"
 #include "testing/test_support.h"
@@ -24,7 +25,11 @@ void expectCleanEnd(TestRun& run, int status, const std::string& what) {
     EXPECT_TRUE(!run.err().empty() || run.out().find("mismatch") != std::string::npos);
     return;
   }
-  EXPECT_EQ(run.err(), "");
+  // Standard error holds warnings at most (a bulletin without entries, for one).
+  std::istringstream errors(run.err());
+  for (std::string line; std::getline(errors, line);) {
+    EXPECT_TRUE(line.starts_with("Warning: ")) << line;
+  }
   for (const char* plain : {"KVSCORES.TXT", "KVPLAYER.TXT"}) {
     const std::string text = readFile(run.file(plain));
     EXPECT_TRUE(text.ends_with(" points for networth\r\n\r\n")) << plain;

@@ -1,6 +1,7 @@
 #include "run/scoring_run.h"
 
 #include <memory>
+#include <utility>
 
 #include "common/game.h"
 #include "common/version.h"
@@ -8,13 +9,12 @@
 #include "input/previous_standings.h"
 #include "output/player_bulletin.h"
 #include "output/system_bulletin.h"
+#include "run/command_line.h"
 #include "run/configuration.h"
 #include "scoring/category_points.h"
 
 namespace kvscorer {
 namespace {
-
-constexpr std::size_t kConfigurationPathLimit = 120;
 
 // What the passes of a run differ in, apart from the game's first-category bulletin.
 struct PassSteps {
@@ -43,8 +43,9 @@ bool succeeded(Console& console, const Status& status) {
 
 class Run {
  public:
-  Run(Console& console, FileSystem& fileSystem, Clock& clock, const Settings& settings)
-      : console_(console),
+  Run(Console& console, FileSystem& fileSystem, Clock& clock, const Settings& settings, bool check)
+      : check_(check),
+        console_(console),
         fileSystem_(fileSystem),
         clock_(clock),
         settings_(settings),
@@ -58,30 +59,40 @@ class Run {
     if (passesStarted_++ > 0) clearTable(*table_);
     console_.setColour(kBrightWhite);
     console_.screen("%s", steps.heading);
-    std::string path = reading(firstCategoryBulletin(game_, settings_.gameKind, steps.pass));
-    if (!succeeded(console_, readFirstBulletin(fileSystem_, path, steps.pass, *table_))) {
+    const std::string first = reading(firstCategoryBulletin(game_, settings_.gameKind, steps.pass));
+    if (!succeeded(console_, readFirstBulletin(fileSystem_, first, steps.pass, *table_))) {
       return false;
     }
-    path = reading(steps.scoreBulletin);
-    if (!succeeded(console_,
-                   readCategoryRanks(fileSystem_, path, steps.pass, Category::kScore, *table_))) {
-      return false;
-    }
-    path = reading(steps.networthBulletin);
-    if (!succeeded(console_, readCategoryRanks(fileSystem_, path, steps.pass, Category::kNetworth,
-                                               *table_))) {
-      return false;
+    if (table_->count == 0) console_.err("Warning: %s lists no entries.\n", first.c_str());
+    for (auto [bulletin, category] : {std::pair(steps.scoreBulletin, Category::kScore),
+                                      std::pair(steps.networthBulletin, Category::kNetworth)}) {
+      const std::string path = reading(bulletin);
+      if (!succeeded(console_,
+                     readCategoryRanks(fileSystem_, path, steps.pass, category, first, *table_))) {
+        return false;
+      }
     }
     console_.out("     * Reading old %s\n", steps.bulletin.plainFileName);
-    path = filePath(settings_.dataDirectory, steps.bulletin.plainFileName);
-    if (!succeeded(console_, readPreviousStandings(fileSystem_, path, *table_))) return false;
+    const std::string previous = filePath(settings_.dataDirectory, steps.bulletin.plainFileName);
+    if (!succeeded(console_, readPreviousStandings(fileSystem_, previous, *table_))) {
+      return false;
+    }
 
     console_.out("%s", steps.pointsLine);
     scoreEntries(*table_, settings_);
+    std::int32_t possible = totalPossibleScore(table_->count, settings_);
+    if (table_->count > 0 && possible < 1) {
+      console_.err("Warning: the total possible score is %d, so no entry is listed.\n",
+                   static_cast<int>(possible));
+    }
 
     BulletinPaths paths = bulletinPaths(steps.bulletin, settings_.dataDirectory);
-    console_.out("     * Creating %s\n\r", paths.ansi.c_str());
-    console_.out("     * Creating %s\n\r", paths.plain.c_str());
+    const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
+    console_.out(creating, paths.ansi.c_str());
+    console_.out(creating, paths.plain.c_str());
+    if (check_) {
+      return succeeded(console_, checkRankingBulletin(fileSystem_, paths, settings_, *table_));
+    }
     return succeeded(console_, writeRankingBulletin(fileSystem_, clock_, steps.bulletin, paths,
                                                     game_, settings_, *table_));
   }
@@ -93,6 +104,7 @@ class Run {
     return path;
   }
 
+  bool check_;
   Console& console_;
   FileSystem& fileSystem_;
   Clock& clock_;
@@ -107,8 +119,16 @@ class Run {
 
 int scoringRun(const std::vector<std::string>& arguments, Console& console, FileSystem& fileSystem,
                Clock& clock) {
-  std::string configurationPath = kDefaultConfigurationPath;
-  if (!arguments.empty()) configurationPath = arguments[0].substr(0, kConfigurationPathLimit);
+  const CommandLine commandLine = parseCommandLine(arguments);
+  if (commandLine.mode == Mode::kVersion) {
+    console.out("kvscorer %s\n", kVersionText);
+    return 0;
+  }
+  if (commandLine.mode == Mode::kHelp) {
+    console.out("%s", kUsageText);
+    return 0;
+  }
+  const bool check = commandLine.mode == Mode::kCheck;
 
   console.clearScreen();
   console.setColour(kBrightWhite);
@@ -116,17 +136,19 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   console.setColour(kLightGrey);
   console.out(" by Vozavor Zodod\n");
 
-  Configuration configuration = loadConfiguration(fileSystem, configurationPath);
+  Configuration configuration = loadConfiguration(fileSystem, commandLine.configurationPath);
+  for (const std::string& warning : configuration.warnings) console.err("%s", warning.c_str());
   if (!succeeded(console, configuration.status)) return 1;
   const Settings& settings = configuration.settings;
   console.out("   Determining scores for ");
   console.setColour(kYellow);
   console.screen(gameOf(settings.gameKind).leagueTitle, settings.leagueId.c_str());
 
-  Run run(console, fileSystem, clock, settings);
+  Run run(console, fileSystem, clock, settings, check);
   for (const PassSteps& steps : kPasses) {
     if (!run.pass(steps)) return 1;
   }
+  if (check) console.out("Nothing was written.\n");
   return 0;
 }
 

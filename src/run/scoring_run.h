@@ -1,7 +1,8 @@
 // The scoring run: the program's whole control flow, and the only code that writes to the
-// console. It shows the banner, loads the configuration and runs the system pass and then
-// the player pass over one standings table, each reading its bulletins, scoring its entries
-// and writing its ranking bulletin, and stops at the first step that fails.
+// console. It reads the command line, shows the banner, loads the configuration and runs the
+// system pass and then the player pass over one standings table, each reading its
+// bulletins, scoring its entries and writing its ranking bulletin, and stops at the first
+// step that fails. A check (--check) does all of it but write.
 #pragma once
 
 #include <string>
@@ -12,9 +13,6 @@
 #include "platform/file_system.h"
 
 namespace kvscorer {
-
-// The configuration file used when no argument names one.
-inline constexpr const char* kDefaultConfigurationPath = "KVSCORER.CFG";
 
 // Runs the scorer with the command-line `arguments` (the program name not included) and
 // returns the exit status: 0 when both passes succeeded, 1 after the first failure.

@@ -115,7 +115,8 @@ TEST_F(League07, FailureInThePlayerPassKeepsTheNewSystemBulletins) {
             readFile(testdata("run/testdata/league-07/expected/KVSCORES.TXT")));
   EXPECT_EQ(readFile(run.file("KVPLAYER.TXT")), previousPlayers);
   EXPECT_FALSE(std::filesystem::exists(run.file("KVPLAYER.ANS")));
-  EXPECT_EQ(run.err(), "Cannot open bulletin file (DATA/PLYWORTH.TXT).\n");
+  EXPECT_EQ(run.err(),
+            "Cannot open bulletin file (DATA/PLYWORTH.TXT): No such file or directory.\n");
 }
 
 // The console transcript of each way a run can stop, whole.
@@ -133,7 +134,9 @@ TEST_F(League07, FailingRunsStopAtTheFirstFailureWithTheirMessage) {
   EXPECT_EQ(run.out(), banner +
                            "     * Reading DATA/BBSSCORE.TXT\n"
                            "\n   **** BBS not found, mismatch in score files ***\n");
-  EXPECT_EQ(run.err(), "");
+  EXPECT_EQ(run.err(),
+            "DATA/BBSSCORE.TXT lists \"Stranger BBS                \", which "
+            "DATA/BBSREG.TXT does not.\n");
 
   // A missing networth bulletin.
   copyFiles(testdata(input), run.directory().path());
@@ -142,13 +145,14 @@ TEST_F(League07, FailingRunsStopAtTheFirstFailureWithTheirMessage) {
   EXPECT_EQ(run.out(), banner +
                            "     * Reading DATA/BBSSCORE.TXT\n"
                            "     * Reading DATA/BBSWORTH.TXT\n");
-  EXPECT_EQ(run.err(), "Cannot open bulletin file (DATA/BBSWORTH.TXT).\n");
+  EXPECT_EQ(run.err(),
+            "Cannot open bulletin file (DATA/BBSWORTH.TXT): No such file or directory.\n");
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), readFile(testdata(input + "KVSCORES.TXT")));
 }
 
 // A data directory in which nothing can be created stops the run at the writer, after the
-// system pass's progress lines. Permissions do not hold back the superuser, so the program
-// runs as "nobody" when the tests run as root.
+// system pass's progress lines, and a check finds it without writing. Permissions do not hold
+// back the superuser, so the program runs as "nobody" when the tests run as root.
 TEST(ScoringRunProcess, UnwritableDataDirectoryStopsAtTheWriter) {
   testing::ScratchDirectory scratch;
   const std::filesystem::path league = scratch.path() / "league";
@@ -164,45 +168,78 @@ TEST(ScoringRunProcess, UnwritableDataDirectoryStopsAtTheWriter) {
     ASSERT_EQ(::chown(league.c_str(), 65534, 65534), 0);
     user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }
-  ASSERT_EQ(::chmod(league.c_str(), 0555), 0);
-  const std::string command = "cd '" + league.string() + "' && " + user +
-                              "'" KVSCORER_BINARY "' > ../out.log 2> ../err.log";
-  int status = std::system(command.c_str());
-  ::chmod(league.c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(readFile(scratch.path() / "out.log"),
-            "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
-            "   Determining scores for Hollow Kingdoms War League 07\n\r\n\r"
-            "   Working on top systems:\n\r"
-            "     * Reading ./BBSREG.TXT\n"
-            "     * Reading ./BBSSCORE.TXT\n"
-            "     * Reading ./BBSWORTH.TXT\n"
-            "     * Reading old KVSCORES.TXT\n"
-            "     * Determining over points per system\n\r"
-            "     * Creating ./KVSCORES.ANS\n\r"
-            "     * Creating ./KVSCORES.TXT\n\r");
-  EXPECT_EQ(readFile(scratch.path() / "err.log"), "Cannot open ./KVSCORES.ANS for writing.\n");
+  for (const std::string mode : {"", "--check"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(league.c_str(), 0555), 0);
+    const std::string command = "cd '" + league.string() + "' && " + user +
+                                "'" KVSCORER_BINARY "' " + mode + " > ../out.log 2> ../err.log";
+    int status = std::system(command.c_str());
+    ::chmod(league.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string creating = mode.empty() ? "     * Creating " : "     * Would create ";
+    EXPECT_EQ(readFile(scratch.path() / "out.log"),
+              "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
+              "   Determining scores for Hollow Kingdoms War League 07\n\r\n\r"
+              "   Working on top systems:\n\r"
+              "     * Reading ./BBSREG.TXT\n"
+              "     * Reading ./BBSSCORE.TXT\n"
+              "     * Reading ./BBSWORTH.TXT\n"
+              "     * Reading old KVSCORES.TXT\n"
+              "     * Determining over points per system\n\r" +
+                  creating + "./KVSCORES.ANS\n\r" + creating + "./KVSCORES.TXT\n\r");
+    EXPECT_EQ(readFile(scratch.path() / "err.log"),
+              "Cannot open ./KVSCORES.ANS for writing: Permission denied.\n");
+  }
+}
+
+// Warnings go to standard error, and the run goes on as it would without them: a weight
+// line cut to its four characters, a first-category bulletin that lists no entries, and a
+// pass whose total possible score lists no entry, which comes before the pass's writer's
+// failure.
+TEST_F(League07, WarningsGoToStandardErrorAndChangeNothingElse) {
+  run.write("KVSCORER.CFG",
+            testing::dosLines({run.directory().path().string(), "07", "BBOO", "0003x", "2", "1"}));
+  EXPECT_EQ(run.run(), 0);
+  EXPECT_EQ(run.err(), "Warning: line 4 of DATA/KVSCORER.CFG is cut to 4 characters.\n");
+  expectGolden(run.out(), "run/testdata/league-07/expected/console.txt");
+  expectGolden(readFile(run.file("KVSCORES.TXT")), "run/testdata/league-07/expected/KVSCORES.TXT");
+
+  run.write("PLYREG.TXT", gameBulletin({}));
+  EXPECT_EQ(run.run(), 0);
+  EXPECT_EQ(run.err(),
+            "Warning: line 4 of DATA/KVSCORER.CFG is cut to 4 characters.\n"
+            "Warning: DATA/PLYREG.TXT lists no entries.\n");
+
+  run.configure("07", "BBOO", 0, 0, 0);
+  ::chmod(run.file("KVPLAYER.TXT").c_str(), 0444);
+  EXPECT_EQ(run.run(), 1);
+  EXPECT_EQ(run.err(),
+            "Warning: the total possible score is 0, so no entry is listed.\n"
+            "Warning: DATA/PLYREG.TXT lists no entries.\n"
+            "Warning: the total possible score is 0, so no entry is listed.\n"
+            "Cannot open DATA/KVPLAYER.TXT for writing: Permission denied.\n");
 }
 
 TEST(ScoringRun, MissingConfigurationShowsTheBannerAndItsPath) {
   TestRun run;
   EXPECT_EQ(run.run({run.file("NONE.CFG")}), 1);
   EXPECT_EQ(run.out(), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
-  EXPECT_EQ(run.err(), "Cannot open config file (DATA/NONE.CFG).\n");
+  EXPECT_EQ(run.err(), "Cannot open config file (DATA/NONE.CFG): No such file or directory.\n");
   EXPECT_TRUE(fileNames(run.directory().path()).empty());
 }
 
 TEST(ScoringRun, ConfigurationPathIsTheFirstArgumentCutTo120Characters) {
   TestRun run;
   EXPECT_EQ(run.run({""}), 1);
-  EXPECT_EQ(run.err(), "Cannot open config file ().\n");
+  EXPECT_EQ(run.err(), "Cannot open config file (): No such file or directory.\n");
 
   EXPECT_EQ(run.run({std::string(200, 'c'), "ignored"}), 1);
-  EXPECT_EQ(run.err(), "Cannot open config file (" + std::string(120, 'c') + ").\n");
+  EXPECT_EQ(run.err(), "Cannot open config file (" + std::string(120, 'c') +
+                           "): No such file or directory.\n");
 
   EXPECT_EQ(run.run({}), 1);
-  EXPECT_EQ(run.err(), "Cannot open config file (KVSCORER.CFG).\n");
+  EXPECT_EQ(run.err(), "Cannot open config file (KVSCORER.CFG): No such file or directory.\n");
 }
 
 // The program itself, as a batch job runs it: the default configuration file of the current
@@ -235,7 +272,8 @@ TEST(ScoringRunProcess, MissingConfigurationExitsWithStatusOne) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(readFile(directory.file("out.log")), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
-  EXPECT_EQ(readFile(directory.file("err.log")), "Cannot open config file (KVSCORER.CFG).\n");
+  EXPECT_EQ(readFile(directory.file("err.log")),
+            "Cannot open config file (KVSCORER.CFG): No such file or directory.\n");
 }
 
 }  // namespace

@@ -84,14 +84,14 @@ TEST_F(SysopMistakes, ReadOnlyBulletin) {
   ::chmod((league / "KVSCORES.TXT").c_str(), 0444);
   Outcome outcome = runWith();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.TXT for writing.\n");
+  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.TXT for writing: Permission denied.\n");
   expectEarlierBulletins();
 }
 
 TEST_F(SysopMistakes, ReadOnlyDataDirectory) {
   Outcome outcome = runWith(".", 0555);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.ANS for writing.\n");
+  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.ANS for writing: Permission denied.\n");
   expectEarlierBulletins();
 }
 
@@ -99,11 +99,12 @@ TEST_F(SysopMistakes, MissingDataDirectoryOrAFileInItsPlace) {
   configure("./missing");
   Outcome missing = runWith();
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "Cannot open bulletin file (./missing/BBSREG.TXT).\n");
+  EXPECT_EQ(missing.err,
+            "Cannot open bulletin file (./missing/BBSREG.TXT): No such file or directory.\n");
   configure("./BBSREG.TXT");
   Outcome file = runWith();
   EXPECT_EQ(file.status, 1);
-  EXPECT_EQ(file.err, "Cannot open bulletin file (./BBSREG.TXT/BBSREG.TXT).\n");
+  EXPECT_EQ(file.err, "Cannot open bulletin file (./BBSREG.TXT/BBSREG.TXT): Not a directory.\n");
   expectEarlierBulletins();
 }
 
@@ -112,7 +113,7 @@ TEST_F(SysopMistakes, BulletinThatIsADirectory) {
   std::filesystem::create_directory(league / "BBSSCORE.TXT");
   Outcome outcome = runWith();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open bulletin file (./BBSSCORE.TXT).\n");
+  EXPECT_EQ(outcome.err, "Cannot open bulletin file (./BBSSCORE.TXT): Is a directory.\n");
   expectEarlierBulletins();
 }
 
@@ -121,7 +122,7 @@ TEST_F(SysopMistakes, OutputBulletinThatIsADirectory) {
   std::filesystem::create_directory(league / "KVPLAYER.ANS");
   Outcome outcome = runWith();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open ./KVPLAYER.ANS for writing.\n");
+  EXPECT_EQ(outcome.err, "Cannot open ./KVPLAYER.ANS for writing: Is a directory.\n");
   EXPECT_EQ(readFile(league / "KVPLAYER.TXT"), earlier["KVPLAYER.TXT"]);
 }
 
@@ -135,17 +136,26 @@ TEST_F(SysopMistakes, FifoOrDeviceWhereAFileBelongs) {
     std::string err;
     bool playerPass;
   } cases[] = {
-      {"KVSCORER.CFG", true, "Cannot open config file (KVSCORER.CFG).\n", false},
-      {"BBSREG.TXT", true, "Cannot open bulletin file (./BBSREG.TXT).\n", false},
-      {"BBSSCORE.TXT", false, "Cannot open bulletin file (./BBSSCORE.TXT).\n", false},
-      {"BBSWORTH.TXT", true, "Cannot open bulletin file (./BBSWORTH.TXT).\n", false},
-      {"PLYREG.TXT", false, "Cannot open bulletin file (./PLYREG.TXT).\n", true},
-      {"PLYSCORE.TXT", true, "Cannot open bulletin file (./PLYSCORE.TXT).\n", true},
-      {"PLYWORTH.TXT", false, "Cannot open bulletin file (./PLYWORTH.TXT).\n", true},
+      {"KVSCORER.CFG", true, "Cannot open config file (KVSCORER.CFG): Not a regular file.\n",
+       false},
+      {"BBSREG.TXT", true, "Cannot open bulletin file (./BBSREG.TXT): Not a regular file.\n",
+       false},
+      {"BBSSCORE.TXT", false, "Cannot open bulletin file (./BBSSCORE.TXT): Not a regular file.\n",
+       false},
+      {"BBSWORTH.TXT", true, "Cannot open bulletin file (./BBSWORTH.TXT): Not a regular file.\n",
+       false},
+      {"PLYREG.TXT", false, "Cannot open bulletin file (./PLYREG.TXT): Not a regular file.\n",
+       true},
+      {"PLYSCORE.TXT", true, "Cannot open bulletin file (./PLYSCORE.TXT): Not a regular file.\n",
+       true},
+      {"PLYWORTH.TXT", false, "Cannot open bulletin file (./PLYWORTH.TXT): Not a regular file.\n",
+       true},
       // A previous plain form that cannot be read stops its pass: its ranks are never taken
       // for none.
-      {"KVSCORES.TXT", true, "Cannot read bulletin file (./KVSCORES.TXT).\n", false},
-      {"KVPLAYER.TXT", false, "Cannot read bulletin file (./KVPLAYER.TXT).\n", true},
+      {"KVSCORES.TXT", true, "Cannot read bulletin file (./KVSCORES.TXT): Not a regular file.\n",
+       false},
+      {"KVPLAYER.TXT", false, "Cannot read bulletin file (./KVPLAYER.TXT): Not a regular file.\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -177,7 +187,7 @@ TEST_F(SysopMistakes, FifoOrDeviceWhereAFileBelongs) {
 TEST_F(SysopMistakes, UnreadablePreviousPlainForm) {
   Outcome outcome = runWith("KVSCORES.TXT", 0);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot read bulletin file (./KVSCORES.TXT).\n");
+  EXPECT_EQ(outcome.err, "Cannot read bulletin file (./KVSCORES.TXT): Permission denied.\n");
   expectEarlierBulletins();
 }
 
@@ -188,14 +198,14 @@ TEST_F(SysopMistakes, PreviousPlainFormThatIsADirectory) {
   std::filesystem::create_directory(league / "KVSCORES.TXT");
   Outcome outcome = runWith();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.TXT for writing.\n");
+  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.TXT for writing: Is a directory.\n");
   EXPECT_EQ(readFile(league / "KVSCORES.ANS"), earlier["KVSCORES.ANS"]);
 }
 
 TEST_F(SysopMistakes, UnreadableBulletin) {
   Outcome outcome = runWith("BBSWORTH.TXT", 0);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open bulletin file (./BBSWORTH.TXT).\n");
+  EXPECT_EQ(outcome.err, "Cannot open bulletin file (./BBSWORTH.TXT): Permission denied.\n");
   expectEarlierBulletins();
 }
 

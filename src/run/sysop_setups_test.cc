@@ -215,7 +215,7 @@ TEST_F(SysopSetups, LinkOfAnotherUserIsRefused) {
   ASSERT_EQ(::lchown((league / "KVPLAYER.TXT").c_str(), 4343, 4343), 0);
   Outcome outcome = runIn(league);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open ./KVPLAYER.TXT for writing.\n");
+  EXPECT_EQ(outcome.err, "Cannot open ./KVPLAYER.TXT for writing: Permission denied.\n");
   EXPECT_EQ(readFile(elsewhere), "root:x:0:0");
   EXPECT_FALSE(fs::exists(league / "KVPLAYER.ANS"));
   EXPECT_EQ(leftovers(league), std::vector<std::string>{});
@@ -250,7 +250,8 @@ TEST_F(SysopSetups, ConsoleThatWentAwayChangesNothing) {
       expectLeague07Bulletins(league);
     } else {
       EXPECT_EQ(WEXITSTATUS(status), 1);
-      EXPECT_EQ(readFile(err), "Cannot open config file (KVSCORER.CFG).\n");
+      EXPECT_EQ(readFile(err),
+                "Cannot open config file (KVSCORER.CFG): No such file or directory.\n");
     }
   }
 }

@@ -76,7 +76,8 @@ def missing_configuration():
     status, out, err = run(directory)
     assert status == 1, status
     assert out == BANNER, out
-    assert err == b"Cannot open config file (KVSCORER.CFG).\n", err
+    # The system's reason follows; wine's wording differs from Windows' own.
+    assert re.fullmatch(rb"Cannot open config file \(KVSCORER\.CFG\): [^\r\n]*[^.\r\n]\.\n", err), err
 
 
 def missing_bulletin():
@@ -84,7 +85,7 @@ def missing_bulletin():
     (directory / "BBSWORTH.TXT").unlink()
     status, out, err = run(directory)
     assert status == 1, status
-    assert err == b"Cannot open bulletin file (.\\BBSWORTH.TXT).\n", err
+    assert re.fullmatch(rb"Cannot open bulletin file \(\.\\BBSWORTH\.TXT\): [^\r\n]*[^.\r\n]\.\n", err), err
     assert out.endswith(b"     * Reading .\\BBSWORTH.TXT\n"), out
 
 
@@ -94,7 +95,18 @@ def mismatch():
     status, out, err = run(directory)
     assert status == 1, status
     assert out.endswith(b"\n   **** BBS not found, mismatch in score files ***\n"), out
-    assert err == b"", err
+    assert err == b'.\\BBSSCORE.TXT lists "Stranger BBS", which .\\BBSREG.TXT does not.\n', err
+
+
+def version_and_check():
+    done = subprocess.run([WINE, EXE, "--version"], capture_output=True, timeout=120)
+    assert (done.returncode, done.stdout, done.stderr) == (0, b"kvscorer 1.0\n", b""), done
+    directory = league()
+    before = {name: (directory / name).read_bytes() for name in files(directory)}
+    done = subprocess.run([WINE, EXE, "--check"], cwd=directory, capture_output=True, timeout=120)
+    assert done.returncode == 0, (done.returncode, done.stderr)
+    assert done.stdout.endswith(b"     * Would create .\\KVPLAYER.TXT\n\rNothing was written.\n"), done.stdout
+    assert {name: (directory / name).read_bytes() for name in files(directory)} == before
 
 
 def read_only_bulletin():
@@ -104,7 +116,7 @@ def read_only_bulletin():
     os.chmod(directory / "KVSCORES.TXT", 0o444)
     status, _, err = run(directory)
     assert status == 1, status
-    assert err == b"Cannot open .\\KVSCORES.TXT for writing.\n", err
+    assert err == b"Cannot open .\\KVSCORES.TXT for writing: Permission denied.\n", err
     for name, data in before.items():
         assert (directory / name).read_bytes() == data, name
     assert files(directory) == inputs, files(directory)
@@ -136,7 +148,7 @@ def scheduled_task():
 
 
 TESTS = [league_07, second_run_replaces_every_bulletin, missing_configuration,
-         missing_bulletin, mismatch, read_only_bulletin, scheduled_task]
+         missing_bulletin, mismatch, version_and_check, read_only_bulletin, scheduled_task]
 
 
 def main() -> int:

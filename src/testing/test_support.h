@@ -110,6 +110,9 @@ class FaultyFileSystem final : public FileSystem {
   FileError checkReplaceable(const std::string& file, Ownership* previous) override {
     return real_.checkReplaceable(file, previous);
   }
+  FileError checkCreatable(const std::string& directory) override {
+    return real_.checkCreatable(directory);
+  }
   FileError keepOwnership(int handle, const Ownership& previous) override;
   FileError lockDirectory(const std::string& path, int* handle) override;
   void unlockDirectory(int handle) override;

@@ -15,7 +15,7 @@ class FileError {
  public:
   enum class Kind : unsigned char {
     kNone,
-    kSystem,            // code() is errno, or the system error code on Windows
+    kSystem,            // the code is errno, or the system error code on Windows
     kPermissionDenied,  // a read-only target, or a symbolic link that may not be followed
     kIsADirectory,
     kNotARegularFile,  // a FIFO, a device or a socket
@@ -30,7 +30,6 @@ class FileError {
 
   bool failed() const { return kind_ != Kind::kNone; }
   Kind kind() const { return kind_; }
-  int code() const { return code_; }
 
   // Nothing stands at the path, or a directory on its way is missing.
   bool missing() const;

@@ -87,15 +87,22 @@ class PreviousCopy {
   std::string copy_;
 };
 
+// The file that a replacement of `target` acts on, and what the replacement keeps of it; or
+// why it may not be replaced.
+FileError replaceableFile(FileSystem& fileSystem, const std::string& target, std::string* file,
+                          Ownership* previous) {
+  FileError error = fileSystem.resolveTarget(target, file);
+  return error.failed() ? error : fileSystem.checkReplaceable(*file, previous);
+}
+
 }  // namespace
 
 bool ReplacementFile::create(const std::string& target) {
   discard();
   error_ = {};
   used_ = 0;
-  FileError error = fileSystem_.resolveTarget(target, &file_);
   Ownership previous;
-  if (!error.failed()) error = fileSystem_.checkReplaceable(file_, &previous);
+  FileError error = replaceableFile(fileSystem_, target, &file_, &previous);
   for (int attempt = 0; !error.failed() && attempt < kNameAttempts; ++attempt) {
     std::string name = temporaryNameFor(fileSystem_, file_, "tmp", attempt);
     error = fileSystem_.createExclusive(name, &handle_);
@@ -152,11 +159,9 @@ void ReplacementFile::discard() {
 
 FileError checkReplacement(FileSystem& fileSystem, const std::string& target) {
   std::string file;
-  FileError error = fileSystem.resolveTarget(target, &file);
   Ownership previous;
-  if (!error.failed()) error = fileSystem.checkReplaceable(file, &previous);
-  if (!error.failed()) error = fileSystem.checkCreatable(directoryOf(file));
-  return error;
+  FileError error = replaceableFile(fileSystem, target, &file, &previous);
+  return error.failed() ? error : fileSystem.checkCreatable(directoryOf(file));
 }
 
 PairOutcome commitPair(FileSystem& fileSystem, ReplacementFile& first, ReplacementFile& second) {

@@ -46,18 +46,27 @@ class League {
     if (weight > 3) shape.firstCategoryWeight = shape.scoreWeight = shape.networthWeight = weight;
     testing::writeLeague(directory_, shape);
     scoringRun({configuration()}, quietConsole(), realFileSystem(), systemClock());
-    settings_ = loadConfiguration(realFileSystem(), configuration()).settings;
+    settings_ =
+        loadConfiguration(realFileSystem(), currentDirectory(LinkRule::kAny), configuration())
+            .settings;
+    data_ = realFileSystem().openDirectory(currentDirectory(LinkRule::kAny),
+                                           settings_.dataDirectory, LinkRule::kDataDirectory);
   }
-  ~League() { fs::remove_all(directory_); }
+  ~League() {
+    realFileSystem().closeDirectory(data_);
+    fs::remove_all(directory_);
+  }
 
   std::string configuration() const { return (directory_ / "KVSCORER.CFG").string(); }
   std::string file(const char* name) const { return (directory_ / name).string(); }
 
   const Settings& settings() const { return settings_; }
+  const Directory& data() const { return data_; }
 
  private:
   fs::path directory_;
   Settings settings_;
+  Directory data_;
 };
 
 const League& league(const benchmark::State& state) {
@@ -73,7 +82,7 @@ void ranking_line_scan(benchmark::State& state) {
   const std::string path = shape.file("PLYSCORE.TXT");
   for (auto _ : state) {
     TextInput file(realFileSystem());
-    file.open(path);
+    file.open(currentDirectory(LinkRule::kAny), path);
     int lines = 0;
     rankingLineScan(file, [&](const LineBuffer& line) {
       benchmark::DoNotOptimize(rankOfLine(line));
@@ -93,18 +102,18 @@ void pass(const League& shape, Pass pass, StandingsTable& table) {
   const bool systems = pass == Pass::kSystems;
   const BulletinLayout& layout = systems ? kSystemBulletin : kPlayerBulletin;
   FileSystem& files = realFileSystem();
+  const Directory& data = shape.data();
   clearTable(table);
-  readFirstBulletin(files, shape.file(firstCategoryBulletin(game, settings.gameKind, pass)), pass,
-                    table);
-  const std::string first = shape.file(firstCategoryBulletin(game, settings.gameKind, pass));
-  readCategoryRanks(files, shape.file(systems ? "BBSSCORE.TXT" : "PLYSCORE.TXT"), pass,
-                    Category::kScore, first, table);
-  readCategoryRanks(files, shape.file(systems ? "BBSWORTH.TXT" : "PLYWORTH.TXT"), pass,
+  const std::string first = firstCategoryBulletin(game, settings.gameKind, pass);
+  readFirstBulletin(files, data, first, pass, table);
+  readCategoryRanks(files, data, systems ? "BBSSCORE.TXT" : "PLYSCORE.TXT", pass, Category::kScore,
+                    first, table);
+  readCategoryRanks(files, data, systems ? "BBSWORTH.TXT" : "PLYWORTH.TXT", pass,
                     Category::kNetworth, first, table);
-  readPreviousStandings(files, shape.file(layout.plainFileName), table);
+  readPreviousStandings(files, data, layout.plainFileName, table);
   scoreEntries(table, settings);
-  writeRankingBulletin(files, systemClock(), layout, bulletinPaths(layout, settings.dataDirectory),
-                       game, settings, table);
+  std::vector<std::string> warnings;
+  writeRankingBulletin(files, files, systemClock(), layout, data, game, settings, table, &warnings);
 }
 
 void system_pass(benchmark::State& state) {
@@ -125,9 +134,9 @@ void system_bulletin_writer(benchmark::State& state) {
   pass(shape, Pass::kSystems, *table);
   const Settings& settings = shape.settings();
   for (auto _ : state) {
-    writeRankingBulletin(realFileSystem(), systemClock(), kSystemBulletin,
-                         bulletinPaths(kSystemBulletin, settings.dataDirectory),
-                         gameOf(settings.gameKind), settings, *table);
+    std::vector<std::string> warnings;
+    writeRankingBulletin(realFileSystem(), realFileSystem(), systemClock(), kSystemBulletin,
+                         shape.data(), gameOf(settings.gameKind), settings, *table, &warnings);
   }
 }
 

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& directory = fuzzing::scratchDirectory();
   fuzzing::writeFile(directory / "KVSCORER.CFG",
                      std::string_view(reinterpret_cast<const char*>(data), size));
-  Configuration configuration =
-      loadConfiguration(realFileSystem(), (directory / "KVSCORER.CFG").string());
+  Configuration configuration = loadConfiguration(
+      realFileSystem(), currentDirectory(LinkRule::kAny), (directory / "KVSCORER.CFG").string());
   if (!configuration.status.ok()) __builtin_trap();
   const Settings& settings = configuration.settings;
   if (settings.dataDirectory.size() > 120 || settings.leagueId.size() > 4 ||

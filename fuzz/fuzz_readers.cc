@@ -15,14 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const kNames[] = {"FIRST.TXT", "SCORE.TXT", "WORTH.TXT", "PREVIOUS.TXT"};
   for (const char* name : kNames) fuzzing::writeFile(directory / name, bytes);
   FileSystem& files = realFileSystem();
-  auto path = [&](int file) { return (directory / kNames[file]).string(); };
+  Directory opened = files.openDirectory(currentDirectory(LinkRule::kAny), directory.string(),
+                                         LinkRule::kDataDirectory);
   auto table = std::make_unique<StandingsTable>();
   for (Pass pass : {Pass::kSystems, Pass::kPlayers}) {
     clearTable(*table);
-    readFirstBulletin(files, path(0), pass, *table);
-    readCategoryRanks(files, path(1), pass, Category::kScore, path(0), *table);
-    readCategoryRanks(files, path(2), pass, Category::kNetworth, path(0), *table);
-    readPreviousStandings(files, path(3), *table);
+    readFirstBulletin(files, opened, kNames[0], pass, *table);
+    readCategoryRanks(files, opened, kNames[1], pass, Category::kScore, kNames[0], *table);
+    readCategoryRanks(files, opened, kNames[2], pass, Category::kNetworth, kNames[0], *table);
+    readPreviousStandings(files, opened, kNames[3], *table);
     if (table->count < 0 || table->count > kTableCapacity) __builtin_trap();
     for (int index = 0; index < table->count; ++index) {
       const StandingRecord& entry = table->records[index];
@@ -32,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  files.closeDirectory(opened);
   return 0;
 }

@@ -15,9 +15,11 @@ Status tooManyEntries(const std::string& path) {
 // Runs the ranking-line scan of the bulletin at `path` with `action`, which takes a line and
 // a Status to fill in, and returns false, with the Status filled in, to end the scan there.
 template <typename Action>
-Status readBulletin(FileSystem& fileSystem, const std::string& path, Action&& action) {
-  TextInput file(fileSystem);
-  if (FileError error = file.open(path); error.failed()) {
+Status readBulletin(FileReader& reader, const Directory& directory, const std::string& name,
+                    Action&& action) {
+  const std::string path = shownPath(directory, name);
+  TextInput file(reader);
+  if (FileError error = file.open(directory, name); error.failed()) {
     return Status::error(formatText("Cannot open bulletin file (%s)", path.c_str()), error);
   }
   Status refusal;
@@ -41,11 +43,11 @@ void setNames(StandingRecord& entry, const LineBuffer& line, Pass pass) {
 
 }  // namespace
 
-Status readFirstBulletin(FileSystem& fileSystem, const std::string& path, Pass pass,
-                         StandingsTable& table) {
-  return readBulletin(fileSystem, path, [&](const LineBuffer& line, Status& refusal) {
+Status readFirstBulletin(FileReader& reader, const Directory& directory, const std::string& name,
+                         Pass pass, StandingsTable& table) {
+  return readBulletin(reader, directory, name, [&](const LineBuffer& line, Status& refusal) {
     if (table.count == kTableCapacity) {
-      refusal = tooManyEntries(path);
+      refusal = tooManyEntries(shownPath(directory, name));
       return false;
     }
     StandingRecord& entry = table.records[table.count++];
@@ -74,20 +76,21 @@ std::string quotedName(std::string_view name) {
   return quoted + '"';
 }
 
-Status readCategoryRanks(FileSystem& fileSystem, const std::string& path, Pass pass,
-                         Category category, const std::string& firstBulletin,
+Status readCategoryRanks(FileReader& reader, const Directory& directory, const std::string& name,
+                         Pass pass, Category category, const std::string& firstBulletin,
                          StandingsTable& table) {
+  const std::string path = shownPath(directory, name);
   std::int16_t StandingRecord::*rank =
       category == Category::kScore ? &StandingRecord::scoreRank : &StandingRecord::networthRank;
   NameIndex names(table);
-  return readBulletin(fileSystem, path, [&](const LineBuffer& line, Status& refusal) {
+  return readBulletin(reader, directory, name, [&](const LineBuffer& line, Status& refusal) {
     int index = names.find(nameOfLine(line));
     if (index < 0) {
       if (pass == Pass::kSystems) {
-        refusal =
-            Status::screen("\n   **** BBS not found, mismatch in score files ***\n",
-                           formatText("%s lists %s, which %s does not.\n", path.c_str(),
-                                      quotedName(nameOfLine(line)).c_str(), firstBulletin.c_str()));
+        refusal = Status::screen("\n   **** BBS not found, mismatch in score files ***\n",
+                                 formatText("%s lists %s, which %s does not.\n", path.c_str(),
+                                            quotedName(nameOfLine(line)).c_str(),
+                                            shownPath(directory, firstBulletin).c_str()));
         return false;
       }
       if (table.count == kTableCapacity) {

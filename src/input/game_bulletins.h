@@ -16,24 +16,26 @@
 #include "common/pass.h"
 #include "common/status.h"
 #include "input/standings_table.h"
-#include "platform/file_system.h"
+#include "platform/directory.h"
+#include "platform/file_reader.h"
 
 namespace kvscorer {
 
 enum class Category { kScore, kNetworth };
 
-// Lists the entries of the first-category bulletin at `path` in `table`, which must be clear.
-// Fails when the bulletin cannot be opened or read, or holds more entries than the table.
-Status readFirstBulletin(FileSystem& fileSystem, const std::string& path, Pass pass,
-                         StandingsTable& table);
+// Lists the entries of the first-category bulletin `name` of `directory` in `table`, which
+// must be clear. Fails when the bulletin cannot be opened or read, or holds more entries than
+// the table.
+Status readFirstBulletin(FileReader& reader, const Directory& directory, const std::string& name,
+                         Pass pass, StandingsTable& table);
 
-// Gives the listed entries their ranks in `category` from the bulletin at `path`, appending
-// the players that the list lacks. Fails as readFirstBulletin does, and in the system pass
-// at the first name that the list lacks, which the message names with both bulletins
-// (`firstBulletin` is the path of the one that listed the entries); the ranks set before it
-// stay.
-Status readCategoryRanks(FileSystem& fileSystem, const std::string& path, Pass pass,
-                         Category category, const std::string& firstBulletin,
+// Gives the listed entries their ranks in `category` from the bulletin `name` of
+// `directory`, appending the players that the list lacks. Fails as readFirstBulletin does,
+// and in the system pass at the first name that the list lacks, which the message names with
+// both bulletins (`firstBulletin` is the name of the one that listed the entries); the ranks
+// set before it stay.
+Status readCategoryRanks(FileReader& reader, const Directory& directory, const std::string& name,
+                         Pass pass, Category category, const std::string& firstBulletin,
                          StandingsTable& table);
 
 // A name as a message shows it, between double quotes: the characters from blank to tilde

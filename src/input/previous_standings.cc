@@ -7,13 +7,14 @@
 
 namespace kvscorer {
 
-Status readPreviousStandings(FileSystem& fileSystem, const std::string& path,
-                             StandingsTable& table) {
+Status readPreviousStandings(FileReader& reader, const Directory& directory,
+                             const std::string& name, StandingsTable& table) {
+  const std::string path = shownPath(directory, name);
   auto cannotRead = [&](const FileError& cause) {
     return Status::error(formatText("Cannot read bulletin file (%s)", path.c_str()), cause);
   };
-  TextInput file(fileSystem);
-  if (FileError error = file.open(path); error.failed()) {
+  TextInput file(reader);
+  if (FileError error = file.open(directory, name); error.failed()) {
     return error.missing() || error.isDirectory() ? Status() : cannotRead(error);
   }
   NameIndex entries(table, kShownNameLength);

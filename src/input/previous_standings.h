@@ -13,16 +13,17 @@
 
 #include "common/status.h"
 #include "input/standings_table.h"
-#include "platform/file_system.h"
+#include "platform/directory.h"
+#include "platform/file_reader.h"
 
 namespace kvscorer {
 
-// Sets the previous ranks of the listed entries from the plain form at `path`. A missing
-// file means that there was no previous run, and a directory in its place is left to the
+// Sets the previous ranks of the listed entries from the plain form `name` of `directory`. A
+// missing file means that there was no previous run, and a directory in its place is left to the
 // writer, which cannot replace it; both leave every previous rank at 0. A file that stands
 // there but cannot be read to its end (no permission, a FIFO, a device, a read error) fails,
 // so that yesterday's ranks are never taken for none.
-Status readPreviousStandings(FileSystem& fileSystem, const std::string& path,
-                             StandingsTable& table);
+Status readPreviousStandings(FileReader& reader, const Directory& directory,
+                             const std::string& name, StandingsTable& table);
 
 }  // namespace kvscorer

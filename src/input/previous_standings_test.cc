@@ -35,7 +35,7 @@ class PreviousStandings : public ::testing::Test {
     run.table().count = static_cast<int>(names.size());
   }
   Status read(const char* name = "KVSCORES.TXT") {
-    return readPreviousStandings(run.fileSystem(), run.file(name), run.table());
+    return readPreviousStandings(run.fileSystem(), run.dataDirectory(), name, run.table());
   }
   int previousRank(int index) { return run.table().records[index].previousRank; }
 
@@ -132,7 +132,8 @@ TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
   for (int rank = 1; rank <= 999; ++rank)
     rows += row(rank, name28("S" + std::to_string(rank))) + "\r\n";
   run.write("KVPLAYER.TXT", rows);
-  EXPECT_EQ(readPreviousStandings(faulty, run.file("KVPLAYER.TXT"), run.table()).errorMessage(),
+  EXPECT_EQ(readPreviousStandings(faulty, run.dataDirectory(), "KVPLAYER.TXT", run.table())
+                .errorMessage(),
             "Cannot read bulletin file (" + run.file("KVPLAYER.TXT") + "): Input/output error.\n");
 }
 

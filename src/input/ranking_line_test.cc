@@ -14,7 +14,7 @@ std::vector<std::string> scan(const std::string& bytes) {
   testing::ScratchDirectory directory;
   testing::writeFile(directory.file("B.TXT"), bytes);
   TextInput file(realFileSystem());
-  EXPECT_FALSE(file.open(directory.file("B.TXT")).failed());
+  EXPECT_FALSE(file.open(currentDirectory(LinkRule::kAny), directory.file("B.TXT")).failed());
   std::vector<std::string> taken;
   ScanEnd end = rankingLineScan(file, [&](const LineBuffer& line) {
     taken.emplace_back(line.text, static_cast<std::size_t>(line.length));
@@ -72,7 +72,7 @@ TEST(RankingLineScan, FailingActionEndsTheScanAtOnce) {
   testing::ScratchDirectory directory;
   testing::writeFile(directory.file("B.TXT"), "(  1) A\r\n(  2) B\r\n(  3) C\r\n");
   TextInput file(realFileSystem());
-  ASSERT_FALSE(file.open(directory.file("B.TXT")).failed());
+  ASSERT_FALSE(file.open(currentDirectory(LinkRule::kAny), directory.file("B.TXT")).failed());
   int calls = 0;
   EXPECT_EQ(rankingLineScan(file, [&](const LineBuffer&) { return ++calls < 2; }),
             ScanEnd::kActionFailed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/version.h"
+#include "platform/file_path.h"
 #include "platform/text_format.h"
 #include "scoring/category_points.h"
 
@@ -31,29 +32,58 @@ std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPoss
   return order;
 }
 
-Status checkRankingBulletin(FileSystem& fileSystem, const BulletinPaths& paths,
-                            const Settings& settings, const StandingsTable& table) {
+Status checkRankingBulletin(FileReplacer& replacer, const BulletinLayout& layout,
+                            const Directory& directory, const Settings& settings,
+                            const StandingsTable& table) {
   orderOfRows(table, totalPossibleScore(table.count, settings));
-  for (const std::string* path : {&paths.ansi, &paths.plain}) {
-    if (FileError error = checkReplacement(fileSystem, *path); error.failed()) {
-      return Status::error(formatText("Cannot open %s for writing", path->c_str()), error);
+  for (const char* name : {layout.ansiFileName, layout.plainFileName}) {
+    if (FileError error = checkReplacement(replacer, directory, name); error.failed()) {
+      return Status::error(
+          formatText("Cannot open %s for writing", shownPath(directory, name).c_str()), error);
     }
   }
   return Status();
 }
 
-Status writeRankingBulletin(FileSystem& fileSystem, Clock& clock, const BulletinLayout& layout,
-                            const BulletinPaths& paths, const Game& game, const Settings& settings,
-                            const StandingsTable& table) {
-  BulletinPair bulletin(fileSystem);
+namespace {
+
+// What the sysop should know of a form with other hard links: they keep the previous
+// bulletin, since the new one went in under the name alone.
+void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
+                     std::vector<std::string>* warnings) {
+  const KeptAttributes& kept = form.target().kept;
+  if (!kept.previous || kept.names < 2) return;
+  const unsigned long others = kept.names - 1;
+  warnings->push_back(
+      others == 1
+          ? formatText("Warning: %s has 1 other name (a hard link); it keeps the previous "
+                       "bulletin.\n",
+                       path.c_str())
+          : formatText("Warning: %s has %lu other names (hard links); they keep the previous "
+                       "bulletin.\n",
+                       path.c_str(), others));
+}
+
+}  // namespace
+
+Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
+                            const BulletinLayout& layout, const Directory& directory,
+                            const Game& game, const Settings& settings, const StandingsTable& table,
+                            std::vector<std::string>* warnings) {
+  const BulletinPaths paths = bulletinPaths(layout, directory.path);
+  BulletinPair bulletin(replacer, process);
   auto cannotOpen = [](const std::string& path, const ReplacementFile& form) {
     return Status::error(formatText("Cannot open %s for writing", path.c_str()), form.error());
   };
   auto cannotWrite = [](const std::string& path, const ReplacementFile& form) {
     return Status::error(formatText("Cannot write %s", path.c_str()), form.error());
   };
-  if (!bulletin.ansi().create(paths.ansi)) return cannotOpen(paths.ansi, bulletin.ansi());
-  if (!bulletin.plain().create(paths.plain)) return cannotOpen(paths.plain, bulletin.plain());
+  if (!bulletin.ansi().create(directory, layout.ansiFileName)) {
+    return cannotOpen(paths.ansi, bulletin.ansi());
+  }
+  if (!bulletin.plain().create(directory, layout.plainFileName)) {
+    return cannotOpen(paths.plain, bulletin.plain());
+  }
 
   bulletin.write<"\e[?7h\e[40m\e[2J\e[0;1mKelvaran Scorer %s \e[0mby Vozavor Zodod\n",
                  "Kelvaran Scorer %s by Vozavor Zodod\n">(kVersionText);
@@ -83,15 +113,31 @@ Status writeRankingBulletin(FileSystem& fileSystem, Clock& clock, const Bulletin
   if (!bulletin.plain().finish()) return cannotWrite(paths.plain, bulletin.plain());
   // The ANSI form goes into place first and the plain form, the state that the next run
   // reads, last; should the plain form fail, the previous ANSI form is put back.
-  switch (commitPair(fileSystem, bulletin.ansi(), bulletin.plain())) {
+  const PairResult pair = commitPair(replacer, process, bulletin.ansi(), bulletin.plain());
+  switch (pair.outcome) {
     case PairOutcome::kInPlace:
+      warnOfHardLinks(paths.ansi, bulletin.ansi(), warnings);
+      warnOfHardLinks(paths.plain, bulletin.plain(), warnings);
       return Status();
+    case PairOutcome::kLocked:
+      return Status::error(formatText("Cannot lock %s: another process holds it.\n",
+                                      bulletin.ansi().target().directoryPath.c_str()));
     case PairOutcome::kFirstFailed:
       return cannotWrite(paths.ansi, bulletin.ansi());
     case PairOutcome::kSecondFailed:
       break;
   }
-  return cannotWrite(paths.plain, bulletin.plain());
+  Status failed = cannotWrite(paths.plain, bulletin.plain());
+  if (!pair.restore.failed()) return failed;
+  // The first form could not be put back as it was: the sysop must know what stands there.
+  std::string message = failed.errorMessage();
+  message +=
+      pair.hadPrevious
+          ? formatText("The previous %s could not be put back: %s. It is kept as %s.\n",
+                       paths.ansi.c_str(), pair.restore.reason().c_str(), pair.keptCopy.c_str())
+          : formatText("The new %s could not be removed: %s.\n", paths.ansi.c_str(),
+                       pair.restore.reason().c_str());
+  return Status::error(message);
 }
 
 }  // namespace kvscorer

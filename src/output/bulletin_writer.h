@@ -28,7 +28,8 @@ namespace kvscorer {
 // The two forms of one bulletin being written side by side.
 class BulletinPair {
  public:
-  explicit BulletinPair(FileSystem& fileSystem) : ansi_(fileSystem), plain_(fileSystem) {}
+  BulletinPair(FileReplacer& replacer, Process& process)
+      : ansi_(replacer, process), plain_(replacer, process) {}
 
   ReplacementFile& ansi() { return ansi_; }
   ReplacementFile& plain() { return plain_; }
@@ -68,17 +69,21 @@ struct BulletinPaths {
 };
 BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dataDirectory);
 
-// Writes the bulletin of `layout` for the entries of the table to `paths`, with the date and
-// time of `clock` in its footer. Fails, with the message, when a form cannot be replaced.
-Status writeRankingBulletin(FileSystem& fileSystem, Clock& clock, const BulletinLayout& layout,
-                            const BulletinPaths& paths, const Game& game, const Settings& settings,
-                            const StandingsTable& table);
+// Writes the bulletin of `layout` for the entries of the table into `directory`, with the
+// date and time of `clock` in its footer. Fails, with the message, when a form cannot be
+// replaced. Adds to `warnings` what the sysop should know of a bulletin that went into place
+// (a form with other hard links, which keep the previous bulletin).
+Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
+                            const BulletinLayout& layout, const Directory& directory,
+                            const Game& game, const Settings& settings, const StandingsTable& table,
+                            std::vector<std::string>* warnings);
 
 // What writeRankingBulletin would do, without writing anything: the rows are ordered, and
 // each form is checked to be replaceable. Fails, with the writer's message, where the writer
 // could not replace a form.
-Status checkRankingBulletin(FileSystem& fileSystem, const BulletinPaths& paths,
-                            const Settings& settings, const StandingsTable& table);
+Status checkRankingBulletin(FileReplacer& replacer, const BulletinLayout& layout,
+                            const Directory& directory, const Settings& settings,
+                            const StandingsTable& table);
 
 // How many characters of a name a row shows: the next run reads a name back by them.
 int shownLength(const NameField& name);

@@ -45,10 +45,14 @@ class BulletinWriter : public ::testing::Test {
 
 // Writes a bulletin of the table over the run's data directory; the failure message, if
 // any, with the directory shown as "DATA".
-std::string write(TestRun& run, const BulletinLayout& layout) {
-  Status status = writeRankingBulletin(
-      run.fileSystem(), run.clock(), layout, bulletinPaths(layout, run.settings().dataDirectory),
-      gameOf(run.settings().gameKind), run.settings(), run.table());
+std::string write(TestRun& run, const BulletinLayout& layout,
+                  const Directory* directory = nullptr) {
+  std::vector<std::string> warnings;
+  Status status =
+      writeRankingBulletin(run.fileSystem(), run.fileSystem(), run.clock(), layout,
+                           directory != nullptr ? *directory : run.dataDirectory(),
+                           gameOf(run.settings().gameKind), run.settings(), run.table(), &warnings);
+  EXPECT_EQ(warnings, std::vector<std::string>{});
   EXPECT_EQ(status.screenMessage(), "");
   return status.ok() ? "" : run.shown(status.errorMessage());
 }
@@ -154,8 +158,8 @@ TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {
 }
 
 TEST_F(BulletinWriter, MissingDataDirectoryCannotBeOpenedForWriting) {
-  run.settings().dataDirectory = run.file("MISSING");
-  EXPECT_EQ(write(run, kSystemBulletin),
+  testing::OpenedDirectory missing(run.file("MISSING"));
+  EXPECT_EQ(write(run, kSystemBulletin, &missing.get()),
             "Cannot open DATA/MISSING/KVSCORES.ANS for writing: No such file or directory.\n");
 }
 

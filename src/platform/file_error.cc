@@ -13,6 +13,8 @@ std::string FileError::reason() const {
       return "Is a directory";
     case Kind::kNotARegularFile:
       return "Not a regular file";
+    case Kind::kLockHeld:
+      return "another process holds it";
     case Kind::kSystem:
       break;
   }

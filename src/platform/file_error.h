@@ -19,6 +19,7 @@ class FileError {
     kPermissionDenied,  // a read-only target, or a symbolic link that may not be followed
     kIsADirectory,
     kNotARegularFile,  // a FIFO, a device or a socket
+    kLockHeld,         // another process held a lock for longer than a run waits
   };
 
   FileError() = default;
@@ -36,6 +37,8 @@ class FileError {
   // The name is already taken (an exclusive create).
   bool nameTaken() const;
   bool isDirectory() const;
+  // Another process held the lock that a run waited for.
+  bool lockHeld() const { return kind_ == Kind::kLockHeld; }
 
   // "No such file or directory", "Permission denied", "Not a regular file".
   std::string reason() const;

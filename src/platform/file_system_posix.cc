@@ -1,53 +1,90 @@
-// The host's files through POSIX descriptors.
+// The host's files and process through POSIX descriptors. Every file is found from an opened
+// directory (lookup_posix.h); every check and every use of a file goes through the one
+// descriptor that was opened for it.
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <utility>
 
+#include "platform/file_path.h"
 #include "platform/file_system.h"
 #include "platform/interruptions.h"
+#include "platform/lookup_posix.h"
 
 namespace kvscorer {
 namespace {
 
-// A chain of symbolic links longer than this is refused, as the kernel refuses a loop.
-constexpr int kMostLinks = 8;
+// How long a run waits for another process to let go of a directory's lock. A real run
+// holds it for a few milliseconds.
+constexpr long kLockWaitMilliseconds = 10000;
+constexpr long kLockPollMilliseconds = 20;
 
 FileError lastError() {
   return FileError::lastSystemError();
 }
 
+int descriptorOf(const Directory& directory) {
+  return directory.handle == kCurrentDirectory ? AT_FDCWD : directory.handle;
+}
+
+mode_t currentUmask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 // Why an open file is no regular file to read; no error for one that is.
-FileError whyNotRegular(int descriptor) {
-  struct stat status;
-  if (::fstat(descriptor, &status) != 0) return lastError();
+FileError whyNotRegular(const struct stat& status) {
   if (S_ISREG(status.st_mode)) return {};
   return FileError::refusal(S_ISDIR(status.st_mode) ? FileError::Kind::kIsADirectory
                                                     : FileError::Kind::kNotARegularFile);
 }
 
-// A regular file, opened without waiting: a FIFO would block in open() until a writer came,
-// and a device such as /dev/zero would never end. A regular file is then read the usual,
-// blocking way.
-FileError openRegular(const std::string& path, int* handle) {
-  *handle = -1;
-  int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return lastError();
-  FileError error = whyNotRegular(descriptor);
-  if (!error.failed() && ::fcntl(descriptor, F_SETFL, O_RDONLY) != 0) error = lastError();
-  if (error.failed()) {
-    ::close(descriptor);
-    return error;
+// The extended attributes that a replacement keeps: the user's own and the access control
+// list, never those of a security module, which the system sets itself.
+void readKeptAttributes(int descriptor, KeptAttributes* kept) {
+  ssize_t size = ::flistxattr(descriptor, nullptr, 0);
+  if (size <= 0) return;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  size = ::flistxattr(descriptor, names.data(), names.size());
+  if (size <= 0) return;
+  names.resize(static_cast<std::size_t>(size));
+  for (std::size_t at = 0; at < names.size();) {
+    std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    if (!name.starts_with("user.") && name != "system.posix_acl_access") continue;
+    ssize_t length = ::fgetxattr(descriptor, name.c_str(), nullptr, 0);
+    if (length < 0) continue;
+    std::string value(static_cast<std::size_t>(length), '\0');
+    length = ::fgetxattr(descriptor, name.c_str(), value.data(), value.size());
+    if (length < 0) continue;
+    value.resize(static_cast<std::size_t>(length));
+    kept->extended.emplace_back(std::move(name), std::move(value));
   }
-  *handle = descriptor;
-  return {};
+}
+
+KeptAttributes keptAttributesOf(int descriptor, const struct stat& status) {
+  KeptAttributes kept;
+  kept.previous = true;
+  kept.mode = static_cast<unsigned>(status.st_mode & 0777);
+  kept.owner = static_cast<long>(status.st_uid);
+  kept.group = static_cast<long>(status.st_gid);
+  kept.names = static_cast<unsigned long>(status.st_nlink);
+  if (descriptor >= 0) readKeptAttributes(descriptor, &kept);
+  return kept;
 }
 
 FileError writeAll(int handle, const char* data, std::size_t size) {
@@ -62,50 +99,179 @@ FileError writeAll(int handle, const char* data, std::size_t size) {
   return {};
 }
 
-// Best effort: the owner and group first, since changing them may clear set-id bits, then
-// the permission bits. A process that may not give the file away keeps at least the group,
-// where it belongs to it.
-FileError keepOwnershipOf(int handle, const Ownership& previous) {
-  if (!previous.known) return {};
-  FileError error;
-  struct stat status;
-  if (::fstat(handle, &status) != 0) return lastError();
-  uid_t owner = static_cast<uid_t>(previous.owner);
-  gid_t group = static_cast<gid_t>(previous.group);
-  if (status.st_uid != owner || status.st_gid != group) {
-    if (::fchown(handle, owner, group) != 0) {
-      error = lastError();
-      if (status.st_gid != group && ::fchown(handle, static_cast<uid_t>(-1), group) == 0) {
-        error = {};
-      }
-    }
+// The status of a target that could not be opened for reading, as errno says why: a link that
+// came in after the lookup is refused, and a file that may be replaced but not read keeps
+// what the status of its name says.
+FileError statusOfUnreadable(const Found& found, struct stat* status) {
+  if (errno == ELOOP) return FileError::refusal(FileError::Kind::kPermissionDenied);
+  if (errno != EACCES) return lastError();
+  if (::fstatat(found.directory.get(), found.name.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return lastError();
   }
-  mode_t mode = static_cast<mode_t>(previous.mode) & 07777;
-  if ((status.st_mode & 07777) != mode && ::fchmod(handle, mode) != 0 && !error.failed()) {
-    error = lastError();
-  }
-  return error;
+  if (S_ISLNK(status->st_mode)) return FileError::refusal(FileError::Kind::kPermissionDenied);
+  return {};
+}
+
+long millisecondsSince(const struct timespec& start) {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
 }
 
 class PosixFileSystem final : public FileSystem {
  public:
-  FileError openForReading(const std::string& path, int* handle) override {
-    return openRegular(path, handle);
+  // Reading.
+
+  Directory openDirectory(const Directory& from, const std::string& path, LinkRule links) override {
+    Directory directory;
+    directory.path = path;
+    directory.links = LinkRule::kActingUser;
+    Found found;
+    directory.error =
+        lookUp(descriptorOf(from), from.path, path, shownPath(from, path), links, &found);
+    if (directory.error.failed()) return directory;
+    int descriptor = ::openat(found.directory.get(), found.name.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+      directory.error = lastError();
+      if (descriptor >= 0) ::close(descriptor);
+      return directory;
+    }
+    directory.handle = descriptor;
+    directory.owner = static_cast<long>(status.st_uid);
+    directory.ownersVouched = ownersVouched(descriptor);
+    return directory;
+  }
+
+  void closeDirectory(Directory& directory) override {
+    if (directory.handle >= 0) ::close(directory.handle);
+    directory.handle = kNoDirectory;
+  }
+
+  FileError open(const Directory& directory, const std::string& name, int* handle,
+                 FileFacts* facts) override {
+    *handle = -1;
+    if (directory.handle == kNoDirectory) return directory.error;
+    // Without waiting: a FIFO would block in open() until a writer came. A regular file is
+    // then read the usual, blocking way.
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int descriptor;
+    if (directory.links == LinkRule::kAny) {
+      descriptor = ::openat(descriptorOf(directory), name.c_str(), kFlags);
+    } else {
+      Found found;
+      if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
+                                   shownPath(directory, name), directory.links, &found);
+          error.failed()) {
+        return error;
+      }
+      descriptor = ::openat(found.directory.get(), found.name.c_str(), kFlags | O_NOFOLLOW);
+    }
+    if (descriptor < 0) return lastError();
+    struct stat status;
+    FileError error = ::fstat(descriptor, &status) == 0 ? whyNotRegular(status) : lastError();
+    if (!error.failed() && ::fcntl(descriptor, F_SETFL, O_RDONLY) != 0) error = lastError();
+    if (error.failed()) {
+      ::close(descriptor);
+      return error;
+    }
+    if (facts != nullptr) {
+      facts->owner = static_cast<long>(status.st_uid);
+      facts->writableByOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    }
+    // Never more than the file held when it was opened: a pseudo-file that reports no size
+    // reads as empty, and one that never ends cannot hold the run.
+    remaining_[descriptor] = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    *handle = descriptor;
+    return {};
   }
 
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override {
+    *count = 0;
+    auto remaining = remaining_.find(handle);
+    if (remaining == remaining_.end() || remaining->second == 0) return {};
+    if (size > remaining->second) size = static_cast<std::size_t>(remaining->second);
     ssize_t taken;
     do {
       taken = ::read(handle, buffer, size);
     } while (taken < 0 && errno == EINTR);
-    *count = taken > 0 ? static_cast<std::size_t>(taken) : 0;
-    return taken < 0 ? lastError() : FileError();
+    if (taken < 0) return lastError();
+    *count = static_cast<std::size_t>(taken);
+    // A file that shrank ends where it ends now.
+    remaining->second = taken == 0 ? 0 : remaining->second - static_cast<std::uint64_t>(taken);
+    return {};
   }
 
-  FileError createExclusive(const std::string& path, int* handle) override {
+  // Replacing.
+
+  FileError findTarget(const Directory& directory, const std::string& name,
+                       ReplacementTarget* target) override {
+    *target = {};
+    if (directory.handle == kNoDirectory) return directory.error;
+    Found found;
+    if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
+                                 shownPath(directory, name), directory.links, &found);
+        error.failed()) {
+      return error;
+    }
+    if (found.name == "." || found.name == "..") {
+      return FileError::refusal(FileError::Kind::kIsADirectory);
+    }
+    KeptAttributes kept;
+    Descriptor file(::openat(found.directory.get(), found.name.c_str(),
+                             O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat status;
+    bool exists = file.valid();
+    if (exists) {
+      if (::fstat(file.get(), &status) != 0) return lastError();
+    } else if (errno == ENOENT) {
+      kept.mode = 0666 & ~currentUmask();
+    } else {
+      if (FileError error = statusOfUnreadable(found, &status); error.failed()) return error;
+      exists = true;
+    }
+    if (exists) {
+      if (S_ISDIR(status.st_mode)) return FileError::refusal(FileError::Kind::kIsADirectory);
+      if (!S_ISREG(status.st_mode)) return FileError::refusal(FileError::Kind::kNotARegularFile);
+      // A file without any write permission is read-only even to a superuser, who could
+      // otherwise replace it.
+      if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return FileError::refusal(FileError::Kind::kPermissionDenied);
+      }
+      if (::faccessat(found.directory.get(), found.name.c_str(), W_OK,
+                      AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        return lastError();
+      }
+      kept = keptAttributesOf(file.get(), status);
+    }
+    // The directory's own description, which can be locked, synced and listed; where it
+    // cannot be read, the lookup's.
+    int holder = ::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    target->directory = holder >= 0 ? holder : found.directory.release();
+    target->directoryPath = found.directoryPath;
+    target->name = found.name;
+    target->path = found.path;
+    target->kept = std::move(kept);
+    return {};
+  }
+
+  void release(ReplacementTarget& target) override {
+    if (target.directory >= 0) ::close(target.directory);
+    target.directory = kNoDirectory;
+  }
+
+  FileError checkCreatable(const ReplacementTarget& target) override {
+    return ::faccessat(target.directory, ".", W_OK | X_OK, AT_EACCESS) == 0 ? FileError()
+                                                                            : lastError();
+  }
+
+  FileError createTemporary(const ReplacementTarget& target, const std::string& name,
+                            int* handle) override {
     FileError error;
-    *handle = createNoted(path, [&] {
-      int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    *handle = createNoted(target, name, [&] {
+      int descriptor = ::openat(target.directory, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (descriptor < 0) error = lastError();
       return descriptor;
     });
@@ -118,125 +284,138 @@ class PosixFileSystem final : public FileSystem {
 
   FileError sync(int handle) override { return ::fsync(handle) == 0 ? FileError() : lastError(); }
 
-  FileError close(int handle) override { return ::close(handle) == 0 ? FileError() : lastError(); }
-
-  FileError rename(const std::string& from, const std::string& to) override {
-    if (::rename(from.c_str(), to.c_str()) != 0) return lastError();
-    forgetTemporaryFile(from);
-    return {};
+  // Closes a handle of either kind: an input, or a file being written.
+  FileError close(int handle) override {
+    remaining_.erase(handle);
+    return ::close(handle) == 0 ? FileError() : lastError();
   }
 
-  FileError remove(const std::string& path) override {
-    if (::unlink(path.c_str()) != 0) return lastError();
-    forgetTemporaryFile(path);
-    return {};
-  }
-
-  FileError copy(const std::string& from, const std::string& to) override {
-    int source;
-    if (FileError error = openRegular(from, &source); error.failed()) return error;
+  // Best effort: the owner and group first, since changing them may clear set-id bits, then
+  // the permission bits, then the extended attributes. A process that may not give the file
+  // away keeps at least the group, where it belongs to it.
+  FileError keep(int handle, const KeptAttributes& kept) override {
     struct stat status;
-    Ownership ownership;
-    if (::fstat(source, &status) == 0) {
-      ownership = {true, static_cast<unsigned>(status.st_mode), static_cast<long>(status.st_uid),
-                   static_cast<long>(status.st_gid)};
-    }
-    int target;
-    FileError error = createExclusive(to, &target);
-    char buffer[65536];
-    while (!error.failed()) {
-      std::size_t count;
-      error = read(source, buffer, sizeof buffer, &count);
-      if (error.failed() || count == 0) break;
-      error = writeAll(target, buffer, count);
-    }
-    ::close(source);
-    if (target < 0) return error;
-    keepOwnershipOf(target, ownership);
-    if (::close(target) != 0 && !error.failed()) error = lastError();
-    if (error.failed()) remove(to);
-    return error;
-  }
-
-  FileError resolveTarget(const std::string& path, std::string* file) override {
-    *file = path;
-    for (int link = 0;; ++link) {
-      struct stat status;
-      if (::lstat(file->c_str(), &status) != 0) {
-        return errno == ENOENT ? FileError() : lastError();
-      }
-      if (!S_ISLNK(status.st_mode)) return {};
-      if (link == kMostLinks) return FileError::system(ELOOP);
-      std::string directory = directoryOf(*file);
-      struct stat holder;
-      if (::stat(directory.c_str(), &holder) != 0) return lastError();
-      if (status.st_uid != ::geteuid() && status.st_uid != 0 && status.st_uid != holder.st_uid) {
-        return FileError::refusal(FileError::Kind::kPermissionDenied);
-      }
-      std::string pointsTo(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 256),
-                           '\0');
-      for (;;) {
-        ssize_t length = ::readlink(file->c_str(), pointsTo.data(), pointsTo.size());
-        if (length < 0) return lastError();
-        if (static_cast<std::size_t>(length) < pointsTo.size()) {
-          pointsTo.resize(static_cast<std::size_t>(length));
-          break;
+    if (::fstat(handle, &status) != 0) return lastError();
+    FileError error;
+    if (kept.previous) {
+      uid_t owner = static_cast<uid_t>(kept.owner);
+      gid_t group = static_cast<gid_t>(kept.group);
+      if ((status.st_uid != owner || status.st_gid != group) &&
+          ::fchown(handle, owner, group) != 0) {
+        error = lastError();
+        if (status.st_gid != group && ::fchown(handle, static_cast<uid_t>(-1), group) == 0) {
+          error = {};
         }
-        pointsTo.resize(pointsTo.size() * 2);
       }
-      if (pointsTo.empty()) return FileError::system(ENOENT);
-      if (pointsTo[0] != '/') pointsTo.insert(0, directory + '/');
-      *file = std::move(pointsTo);
     }
-  }
-
-  FileError checkReplaceable(const std::string& file, Ownership* previous) override {
-    *previous = {};
-    struct stat status;
-    if (::stat(file.c_str(), &status) != 0) return errno == ENOENT ? FileError() : lastError();
-    if (S_ISDIR(status.st_mode)) return FileError::refusal(FileError::Kind::kIsADirectory);
-    if (!S_ISREG(status.st_mode)) return FileError::refusal(FileError::Kind::kNotARegularFile);
-    // A file without any write permission is read-only even to a superuser, who could
-    // otherwise replace it.
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-      return FileError::refusal(FileError::Kind::kPermissionDenied);
+    mode_t mode = static_cast<mode_t>(kept.mode) & 0777;
+    if ((status.st_mode & 07777) != mode && ::fchmod(handle, mode) != 0 && !error.failed()) {
+      error = lastError();
     }
-    if (::access(file.c_str(), W_OK) != 0) return lastError();
-    *previous = {true, static_cast<unsigned>(status.st_mode), static_cast<long>(status.st_uid),
-                 static_cast<long>(status.st_gid)};
-    return {};
-  }
-
-  FileError checkCreatable(const std::string& directory) override {
-    return ::access(directory.c_str(), W_OK | X_OK) == 0 ? FileError() : lastError();
-  }
-
-  FileError keepOwnership(int handle, const Ownership& previous) override {
-    return keepOwnershipOf(handle, previous);
-  }
-
-  FileError lockDirectory(const std::string& path, int* handle) override {
-    *handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (*handle < 0) return lastError();
-    int result;
-    do {
-      result = ::flock(*handle, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    if (result == 0) return {};
-    FileError error = lastError();
-    ::close(*handle);
-    *handle = -1;
+    for (const auto& [name, value] : kept.extended) {
+      if (::fsetxattr(handle, name.c_str(), value.data(), value.size(), 0) != 0 &&
+          !error.failed()) {
+        error = lastError();
+      }
+    }
     return error;
   }
 
-  void unlockDirectory(int handle) override {
+  FileError rename(const ReplacementTarget& target, const std::string& from,
+                   const std::string& to) override {
+    if (::renameat(target.directory, from.c_str(), target.directory, to.c_str()) != 0) {
+      return lastError();
+    }
+    forgetTemporaryFile(target, from);
+    return {};
+  }
+
+  FileError remove(const ReplacementTarget& target, const std::string& name) override {
+    if (::unlinkat(target.directory, name.c_str(), 0) != 0) return lastError();
+    forgetTemporaryFile(target, name);
+    return {};
+  }
+
+  FileError syncDirectory(const ReplacementTarget& target) override {
+    if (::fsync(target.directory) == 0) return {};
+    // Some file systems cannot sync a directory, and a directory that could not be opened
+    // for reading cannot be synced at all.
+    if (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS ||
+        errno == EBADF) {
+      return {};
+    }
+    return lastError();
+  }
+
+  FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
+                       KeptAttributes* kept) override {
+    *handle = -1;
+    Descriptor source(::openat(target.directory, target.name.c_str(),
+                               O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!source.valid()) return lastError();
+    struct stat status;
+    if (::fstat(source.get(), &status) != 0) return lastError();
+    if (FileError error = whyNotRegular(status); error.failed()) return error;
+    if (::fcntl(source.get(), F_SETFL, O_RDONLY) != 0) return lastError();
+    *kept = keptAttributesOf(source.get(), status);
+    int copy;
+    if (FileError error = createTemporary(target, name, &copy); error.failed()) return error;
+    FileError error;
+    for (;;) {
+      ssize_t count = ::read(source.get(), copyBuffer_, sizeof copyBuffer_);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) error = lastError();
+      if (count <= 0) break;
+      error = writeAll(copy, copyBuffer_, static_cast<std::size_t>(count));
+      if (error.failed()) break;
+    }
+    if (error.failed()) {
+      ::close(copy);
+      remove(target, name);
+      return error;
+    }
+    *handle = copy;
+    return {};
+  }
+
+  FileError lock(const ReplacementTarget& target, int* handle) override {
+    *handle = ::openat(target.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (*handle < 0) return lastError();
+    // Polled, never waited for without a bound: any user who can read the directory can
+    // take its lock.
+    struct timespec start;
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+      if (::flock(*handle, LOCK_EX | LOCK_NB) == 0) return {};
+      if (errno == EINTR) continue;
+      FileError error = errno != EWOULDBLOCK ? lastError()
+                        : millisecondsSince(start) >= kLockWaitMilliseconds
+                            ? FileError::refusal(FileError::Kind::kLockHeld)
+                            : FileError();
+      if (error.failed()) {
+        ::close(*handle);
+        *handle = -1;
+        return error;
+      }
+      struct timespec pause = {0, kLockPollMilliseconds * 1000000L};
+      ::nanosleep(&pause, nullptr);
+    }
+  }
+
+  void unlock(int handle) override {
     if (handle >= 0) ::close(handle);
   }
 
-  FileError listDirectory(const std::string& path, std::vector<std::string>* names) override {
+  FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override {
     names->clear();
-    DIR* directory = ::opendir(path.c_str());
-    if (directory == nullptr) return lastError();
+    int descriptor = ::openat(target.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return lastError();
+    DIR* directory = ::fdopendir(descriptor);
+    if (directory == nullptr) {
+      FileError error = lastError();
+      ::close(descriptor);
+      return error;
+    }
     errno = 0;
     while (const dirent* entry = ::readdir(directory)) {
       std::string name = entry->d_name;
@@ -248,13 +427,18 @@ class PosixFileSystem final : public FileSystem {
     return error;
   }
 
-  FileError secondsSinceModified(const std::string& path, long* seconds) override {
+  FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
+                                 long* seconds) override {
     struct stat status;
-    if (::lstat(path.c_str(), &status) != 0) return lastError();
+    if (::fstatat(target.directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      return lastError();
+    }
     if (!S_ISREG(status.st_mode)) return FileError::refusal(FileError::Kind::kNotARegularFile);
     *seconds = static_cast<long>(std::time(nullptr) - status.st_mtime);
     return {};
   }
+
+  // The process.
 
   long processId() override { return static_cast<long>(::getpid()); }
 
@@ -266,6 +450,33 @@ class PosixFileSystem final : public FileSystem {
 
   void holdInterruptions() override { kvscorer::holdInterruptions(); }
   void releaseInterruptions() override { kvscorer::releaseInterruptions(); }
+
+  bool isSuperuser() override { return ::geteuid() == 0; }
+
+  Switch actAs(long owner) override {
+    const uid_t user = static_cast<uid_t>(owner);
+    errno = 0;
+    const struct passwd* entry = ::getpwuid(user);
+    if (entry == nullptr) {
+      // Only a look-up that could not be made is a failure; anything else means no entry.
+      if (errno == ENOMEM || errno == EIO || errno == EMFILE || errno == ENFILE || errno == EINTR ||
+          errno == ERANGE) {
+        return {Switch::Outcome::kFailed, lastError()};
+      }
+      return {Switch::Outcome::kNoSuchUser, {}};
+    }
+    const std::string name = entry->pw_name;
+    const gid_t group = entry->pw_gid;
+    if (::initgroups(name.c_str(), group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) {
+      return {Switch::Outcome::kFailed, lastError()};
+    }
+    return {};
+  }
+
+ private:
+  // How much of each open input may still be read.
+  std::map<int, std::uint64_t> remaining_;
+  char copyBuffer_[65536];
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The host's files on Windows, through the C runtime's descriptors and the Windows calls
-// that replace and copy a file in one step. Errors carry the system's own error codes, so
+// that replace a file in one step. Windows follows no symbolic link here: a replacement acts
+// on the name itself, and MoveFileEx replaces a link rather than what it points to. Files are
+// named by the paths of their directories. Errors carry the system's own error codes, so
 // that a failure message gives the system's own reason.
 #include <fcntl.h>
 #include <io.h>
@@ -9,12 +11,18 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 
+#include "platform/file_path.h"
 #include "platform/file_system.h"
+#include "platform/interruptions.h"
 
 namespace kvscorer {
 namespace {
+
+// How long a run waits for another process to let go of a directory's lock.
+constexpr DWORD kLockWaitMilliseconds = 10000;
 
 // The error of a C runtime call that just failed: the system's code behind it where there
 // is one.
@@ -23,10 +31,70 @@ FileError runtimeError() {
   return FileError::system(code != 0 ? static_cast<int>(code) : ERROR_GEN_FAILURE);
 }
 
+// The path of `name` in a directory given by its path, "" being the current directory.
+std::string inDirectory(const std::string& directory, const std::string& name) {
+  return directory.empty() ? name : filePath(directory, name.c_str());
+}
+
+std::string pathOf(const ReplacementTarget& target, const std::string& name) {
+  return inDirectory(target.directoryPath, name);
+}
+
+// A file created for writing that can still be renamed or removed while it is open.
+FileError createNew(const std::string& path, int* handle) {
+  *handle = -1;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return FileError::lastSystemError();
+  int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (descriptor < 0) {
+    FileError error = runtimeError();
+    CloseHandle(file);
+    return error;
+  }
+  *handle = descriptor;
+  return {};
+}
+
+FileError writeAll(int handle, const char* data, std::size_t size) {
+  while (size > 0) {
+    _doserrno = 0;
+    int count = _write(handle, data, static_cast<unsigned>(size));
+    if (count < 0) return runtimeError();
+    if (count == 0) return FileError::system(ERROR_WRITE_FAULT);
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return {};
+}
+
 class WindowsFileSystem final : public FileSystem {
  public:
-  FileError openForReading(const std::string& path, int* handle) override {
+  // Reading.
+
+  Directory openDirectory(const Directory& from, const std::string& path, LinkRule) override {
+    Directory directory;
+    directory.path = path;
+    directory.links = LinkRule::kActingUser;
+    std::string full = inDirectory(from.path, path);
+    DWORD attributes = GetFileAttributesA(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      directory.error = FileError::lastSystemError();
+    } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      directory.error = FileError::system(ERROR_DIRECTORY);
+    } else {
+      directory.handle = 0;
+    }
+    return directory;
+  }
+
+  void closeDirectory(Directory& directory) override { directory.handle = kNoDirectory; }
+
+  FileError open(const Directory& directory, const std::string& name, int* handle,
+                 FileFacts* facts) override {
     *handle = -1;
+    if (directory.handle == kNoDirectory) return directory.error;
+    const std::string path = inDirectory(directory.path, name);
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileError::lastSystemError();
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -35,38 +103,80 @@ class WindowsFileSystem final : public FileSystem {
     _doserrno = 0;
     int descriptor = _open(path.c_str(), _O_RDONLY | _O_BINARY);
     if (descriptor < 0) return runtimeError();
+    HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
     // A device (CON, NUL, a serial port) is no file to read a bulletin from.
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) != FILE_TYPE_DISK) {
+    LARGE_INTEGER size;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
       _close(descriptor);
       return FileError::refusal(FileError::Kind::kNotARegularFile);
     }
+    if (facts != nullptr) *facts = {};
+    remaining_[descriptor] = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
     *handle = descriptor;
     return {};
   }
 
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override {
+    *count = 0;
+    auto remaining = remaining_.find(handle);
+    if (remaining == remaining_.end() || remaining->second == 0) return {};
+    if (size > remaining->second) size = static_cast<std::size_t>(remaining->second);
     _doserrno = 0;
     int taken = _read(handle, buffer, static_cast<unsigned>(size));
-    *count = taken > 0 ? static_cast<std::size_t>(taken) : 0;
-    return taken < 0 ? runtimeError() : FileError();
+    if (taken < 0) return runtimeError();
+    *count = static_cast<std::size_t>(taken);
+    remaining->second = taken == 0 ? 0 : remaining->second - static_cast<std::uint64_t>(taken);
+    return {};
   }
 
-  FileError createExclusive(const std::string& path, int* handle) override {
-    _doserrno = 0;
-    *handle = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    return *handle < 0 ? runtimeError() : FileError();
+  // Replacing.
+
+  FileError findTarget(const Directory& directory, const std::string& name,
+                       ReplacementTarget* target) override {
+    *target = {};
+    if (directory.handle == kNoDirectory) return directory.error;
+    const std::string path = shownPath(directory, name);
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      FileError error = FileError::lastSystemError();
+      if (!error.missing()) return error;
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      return FileError::refusal(FileError::Kind::kIsADirectory);
+    } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+      return FileError::refusal(FileError::Kind::kPermissionDenied);
+    } else {
+      target->kept.previous = true;
+    }
+    target->directory = 0;
+    target->directoryPath = directoryOf(path);
+    target->name = nameOf(path);
+    target->path = path;
+    return {};
+  }
+
+  void release(ReplacementTarget& target) override { target.directory = kNoDirectory; }
+
+  // Windows keeps no write permission of a directory that could be read without trying.
+  FileError checkCreatable(const ReplacementTarget& target) override {
+    DWORD attributes = GetFileAttributesA(target.directoryPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileError::lastSystemError();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileError::system(ERROR_DIRECTORY);
+    return {};
+  }
+
+  FileError createTemporary(const ReplacementTarget& target, const std::string& name,
+                            int* handle) override {
+    FileError error;
+    *handle = createNoted(target, name, [&] {
+      int descriptor;
+      error = createNew(pathOf(target, name), &descriptor);
+      return descriptor;
+    });
+    return error;
   }
 
   FileError write(int handle, const char* data, std::size_t size) override {
-    while (size > 0) {
-      _doserrno = 0;
-      int count = _write(handle, data, static_cast<unsigned>(size));
-      if (count < 0) return runtimeError();
-      if (count == 0) return FileError::system(ERROR_WRITE_FAULT);
-      data += count;
-      size -= static_cast<std::size_t>(count);
-    }
-    return {};
+    return writeAll(handle, data, size);
   }
 
   FileError sync(int handle) override {
@@ -74,65 +184,72 @@ class WindowsFileSystem final : public FileSystem {
     return _commit(handle) == 0 ? FileError() : runtimeError();
   }
 
+  // Closes a handle of either kind: an input, or a file being written.
   FileError close(int handle) override {
+    remaining_.erase(handle);
     _doserrno = 0;
     return _close(handle) == 0 ? FileError() : runtimeError();
   }
 
-  FileError rename(const std::string& from, const std::string& to) override {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return {};
-    }
-    return FileError::lastSystemError();
-  }
-
-  FileError remove(const std::string& path) override {
-    return DeleteFileA(path.c_str()) ? FileError() : FileError::lastSystemError();
-  }
-
-  FileError copy(const std::string& from, const std::string& to) override {
-    return CopyFileA(from.c_str(), to.c_str(), TRUE) ? FileError() : FileError::lastSystemError();
-  }
-
-  // Links are left as they are on Windows: a replacement acts on the name itself.
-  FileError resolveTarget(const std::string& path, std::string* file) override {
-    *file = path;
-    return {};
-  }
-
-  FileError checkReplaceable(const std::string& file, Ownership* previous) override {
-    *previous = {};
-    DWORD attributes = GetFileAttributesA(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      FileError error = FileError::lastSystemError();
-      return error.missing() ? FileError() : error;
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      return FileError::refusal(FileError::Kind::kIsADirectory);
-    }
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-      return FileError::refusal(FileError::Kind::kPermissionDenied);
-    }
-    previous->known = true;
-    return {};
-  }
-
-  // Windows keeps no write permission of a directory that could be read without trying.
-  FileError checkCreatable(const std::string& directory) override {
-    DWORD attributes = GetFileAttributesA(directory.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return FileError::lastSystemError();
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileError::system(ERROR_DIRECTORY);
-    return {};
-  }
-
   // A new file takes the permissions of its directory, as every file there does.
-  FileError keepOwnership(int, const Ownership&) override { return {}; }
+  FileError keep(int, const KeptAttributes&) override { return {}; }
+
+  FileError rename(const ReplacementTarget& target, const std::string& from,
+                   const std::string& to) override {
+    if (!MoveFileExA(pathOf(target, from).c_str(), pathOf(target, to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return FileError::lastSystemError();
+    }
+    forgetTemporaryFile(target, from);
+    return {};
+  }
+
+  FileError remove(const ReplacementTarget& target, const std::string& name) override {
+    if (!DeleteFileA(pathOf(target, name).c_str())) return FileError::lastSystemError();
+    forgetTemporaryFile(target, name);
+    return {};
+  }
+
+  // MOVEFILE_WRITE_THROUGH has made each rename durable.
+  FileError syncDirectory(const ReplacementTarget&) override { return {}; }
+
+  FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
+                       KeptAttributes* kept) override {
+    *handle = -1;
+    *kept = {};
+    kept->previous = true;
+    HANDLE source = CreateFileA(target.path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (source == INVALID_HANDLE_VALUE) return FileError::lastSystemError();
+    int copy;
+    FileError error = createTemporary(target, name, &copy);
+    while (!error.failed()) {
+      DWORD count = 0;
+      if (!ReadFile(source, copyBuffer_, sizeof copyBuffer_, &count, nullptr)) {
+        error = FileError::lastSystemError();
+      } else if (count == 0) {
+        break;
+      } else {
+        error = writeAll(copy, copyBuffer_, count);
+      }
+    }
+    CloseHandle(source);
+    if (copy < 0) return error;
+    if (error.failed()) {
+      _close(copy);
+      remove(target, name);
+      return error;
+    }
+    *handle = copy;
+    return {};
+  }
 
   // A named mutex stands for the directory: every run over it waits for the same name.
-  FileError lockDirectory(const std::string& path, int* handle) override {
+  FileError lock(const ReplacementTarget& target, int* handle) override {
     *handle = -1;
     char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    DWORD length = GetFullPathNameA(target.directoryPath.c_str(), sizeof full, full, nullptr);
     if (length == 0 || length >= sizeof full) return FileError::lastSystemError();
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of the lower-cased full path
     for (DWORD at = 0; at < length; ++at) {
@@ -142,9 +259,10 @@ class WindowsFileSystem final : public FileSystem {
     std::string name = "kvscorer-directory-" + std::to_string(hash);
     HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
     if (mutex == nullptr) return FileError::lastSystemError();
-    DWORD waited = WaitForSingleObject(mutex, INFINITE);
+    DWORD waited = WaitForSingleObject(mutex, kLockWaitMilliseconds);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-      FileError error = FileError::lastSystemError();
+      FileError error = waited == WAIT_TIMEOUT ? FileError::refusal(FileError::Kind::kLockHeld)
+                                               : FileError::lastSystemError();
       CloseHandle(mutex);
       return error;
     }
@@ -160,17 +278,17 @@ class WindowsFileSystem final : public FileSystem {
     return FileError::system(ERROR_TOO_MANY_OPEN_FILES);
   }
 
-  void unlockDirectory(int handle) override {
+  void unlock(int handle) override {
     if (handle < 0 || handle >= kLocks || locks_[handle] == nullptr) return;
     ReleaseMutex(locks_[handle]);
     CloseHandle(locks_[handle]);
     locks_[handle] = nullptr;
   }
 
-  FileError listDirectory(const std::string& path, std::vector<std::string>* names) override {
+  FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override {
     names->clear();
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    HANDLE search = FindFirstFileA(pathOf(target, "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return FileError::lastSystemError();
     do {
       std::string name = found.cFileName;
@@ -182,9 +300,10 @@ class WindowsFileSystem final : public FileSystem {
     return error;
   }
 
-  FileError secondsSinceModified(const std::string& path, long* seconds) override {
+  FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
+                                 long* seconds) override {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+    if (!GetFileAttributesExA(pathOf(target, name).c_str(), GetFileExInfoStandard, &data)) {
       return FileError::lastSystemError();
     }
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -199,6 +318,8 @@ class WindowsFileSystem final : public FileSystem {
     return {};
   }
 
+  // The process.
+
   long processId() override { return static_cast<long>(GetCurrentProcessId()); }
 
   bool processIsAlive(long processId) override {
@@ -212,12 +333,20 @@ class WindowsFileSystem final : public FileSystem {
     return alive;
   }
 
-  void holdInterruptions() override {}
-  void releaseInterruptions() override {}
+  void holdInterruptions() override { kvscorer::holdInterruptions(); }
+  void releaseInterruptions() override { kvscorer::releaseInterruptions(); }
+
+  // A Windows run acts as the user that started it.
+  bool isSuperuser() override { return false; }
+  Switch actAs(long) override {
+    return {Switch::Outcome::kFailed, FileError::system(ERROR_NOT_SUPPORTED)};
+  }
 
  private:
   static constexpr int kLocks = 4;
   HANDLE locks_[kLocks] = {};
+  std::map<int, std::uint64_t> remaining_;
+  char copyBuffer_[65536];
 };
 
 }  // namespace

@@ -21,10 +21,10 @@ bool takeDigits(const std::string& text, std::size_t& at, long* value) {
 
 }  // namespace
 
-std::string temporaryNameFor(FileSystem& fileSystem, const std::string& file, const char* kind,
+std::string temporaryNameFor(Process& process, const std::string& fileName, const char* kind,
                              int attempt) {
-  return file + "." + std::to_string(fileSystem.processId()) + "." + std::to_string(attempt) + "." +
-         kind;
+  return fileName + "." + std::to_string(process.processId()) + "." + std::to_string(attempt) +
+         "." + kind;
 }
 
 long leftoverProcessId(const std::string& name, const std::string& fileName) {
@@ -40,21 +40,25 @@ long leftoverProcessId(const std::string& name, const std::string& fileName) {
   return kind == "tmp" || kind == "old" ? processId : -1;
 }
 
-void removeLeftovers(FileSystem& fileSystem, const std::vector<std::string>& files) {
-  std::map<std::string, std::vector<std::string>> namesByDirectory;
-  for (const std::string& file : files) namesByDirectory[directoryOf(file)].push_back(nameOf(file));
-  const long ownId = fileSystem.processId();
+void removeLeftovers(FileReplacer& replacer, Process& process,
+                     const std::vector<ReplacementTarget>& targets) {
+  // One listing for each directory, as its path shows it.
+  std::map<std::string, std::vector<const ReplacementTarget*>> targetsByDirectory;
+  for (const ReplacementTarget& target : targets) {
+    targetsByDirectory[target.directoryPath].push_back(&target);
+  }
+  const long ownId = process.processId();
   std::vector<std::string> entries;
-  for (const auto& [directory, fileNames] : namesByDirectory) {
-    if (fileSystem.listDirectory(directory, &entries).failed()) continue;
+  for (const auto& [path, inDirectory] : targetsByDirectory) {
+    const ReplacementTarget& directory = *inDirectory.front();
+    if (replacer.list(directory, &entries).failed()) continue;
     for (const std::string& entry : entries) {
-      for (const std::string& fileName : fileNames) {
-        long processId = leftoverProcessId(entry, fileName);
-        if (processId < 0 || processId == ownId || fileSystem.processIsAlive(processId)) continue;
-        std::string path = filePath(directory, entry.c_str());
+      for (const ReplacementTarget* target : inDirectory) {
+        long processId = leftoverProcessId(entry, target->name);
+        if (processId < 0 || processId == ownId || process.processIsAlive(processId)) continue;
         long seconds = 0;
-        if (fileSystem.secondsSinceModified(path, &seconds).failed()) continue;
-        if (seconds > kLeftoverAgeSeconds) fileSystem.remove(path);
+        if (replacer.secondsSinceModified(directory, entry, &seconds).failed()) continue;
+        if (seconds > kLeftoverAgeSeconds) replacer.remove(directory, entry);
       }
     }
   }

@@ -12,20 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/file_replacer.h"
+#include "platform/process.h"
 
 namespace kvscorer {
 
-// The name of a temporary file or kept copy of this process for `file`: `attempt` steps over
-// names that are taken.
-std::string temporaryNameFor(FileSystem& fileSystem, const std::string& file, const char* kind,
+// The name of a temporary file or kept copy of this process for the file named `fileName`:
+// `attempt` steps over names that are taken.
+std::string temporaryNameFor(Process& process, const std::string& fileName, const char* kind,
                              int attempt);
 
 // The process id in the name of a leftover for the file named `fileName` ("KVSCORES.ANS"),
 // or -1 when `name` is not one.
 long leftoverProcessId(const std::string& name, const std::string& fileName);
 
-// Removes, in the directory of each of `files`, the leftovers of dead runs for that file.
-void removeLeftovers(FileSystem& fileSystem, const std::vector<std::string>& files);
+// Removes, beside each of `targets`, the leftovers of dead runs for that file.
+void removeLeftovers(FileReplacer& replacer, Process& process,
+                     const std::vector<ReplacementTarget>& targets);
 
 }  // namespace kvscorer

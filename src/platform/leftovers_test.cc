@@ -64,8 +64,12 @@ TEST(Leftovers, OnlyOldFilesOfDeadRunsAreRemoved) {
   fs::create_directory(directory.path() / ("KVSCORES.TXT." + dead + ".1.tmp"));
   fs::create_symlink("KVSCORES.ANS", directory.path() / ("KVSCORES.TXT." + dead + ".2.old"));
 
-  removeLeftovers(realFileSystem(),
-                  {directory.file("KVSCORES.ANS"), directory.file("KVSCORES.TXT")});
+  testing::OpenedDirectory opened(directory.path());
+  std::vector<ReplacementTarget> targets(2);
+  ASSERT_FALSE(realFileSystem().findTarget(opened, "KVSCORES.ANS", &targets[0]).failed());
+  ASSERT_FALSE(realFileSystem().findTarget(opened, "KVSCORES.TXT", &targets[1]).failed());
+  removeLeftovers(realFileSystem(), realFileSystem(), targets);
+  for (ReplacementTarget& target : targets) realFileSystem().release(target);
   std::vector<std::string> kept = {
       "KVPLAYER.ANS." + dead + ".0.tmp",  "KVSCORES.ANS",
       "KVSCORES.ANS." + alive + ".0.tmp", "KVSCORES.ANS." + dead + ".1.tmp",

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_path.h"
 #include "platform/leftovers.h"
 
 namespace kvscorer {
@@ -12,51 +13,54 @@ namespace {
 constexpr int kNameAttempts = 100;
 
 // Holds the lock of a directory while it lives. Without a lock (a directory that cannot be
-// locked, as on some network shares), the files are still replaced one by one, each whole.
+// locked, as on some network shares), the files are still replaced one by one, each whole;
+// only a lock that another process holds for too long stops the replacement.
 class DirectoryLock {
  public:
-  DirectoryLock(FileSystem& fileSystem, const std::string& directory) : fileSystem_(fileSystem) {
-    fileSystem_.lockDirectory(directory, &handle_);
+  DirectoryLock(FileReplacer& replacer, const ReplacementTarget& target) : replacer_(replacer) {
+    error_ = replacer_.lock(target, &handle_);
   }
-  ~DirectoryLock() { fileSystem_.unlockDirectory(handle_); }
+  ~DirectoryLock() { replacer_.unlock(handle_); }
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
+  bool heldByAnother() const { return error_.lockHeld(); }
+
  private:
-  FileSystem& fileSystem_;
+  FileReplacer& replacer_;
   int handle_ = -1;
+  FileError error_;
 };
 
 class InterruptionsHeld {
  public:
-  explicit InterruptionsHeld(FileSystem& fileSystem) : fileSystem_(fileSystem) {
-    fileSystem_.holdInterruptions();
-  }
-  ~InterruptionsHeld() { fileSystem_.releaseInterruptions(); }
+  explicit InterruptionsHeld(Process& process) : process_(process) { process_.holdInterruptions(); }
+  ~InterruptionsHeld() { process_.releaseInterruptions(); }
   InterruptionsHeld(const InterruptionsHeld&) = delete;
   InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
 
  private:
-  FileSystem& fileSystem_;
+  Process& process_;
 };
 
-// A copy of a file's previous contents, made before the file is replaced, so that putting
-// them back is a single rename that cannot fail half-way. The copy is removed when it is no
-// longer needed, and kept only where putting it back failed.
+// A copy of a file's previous contents, made under the lock just before the file is
+// replaced, so that putting them back is a single rename that cannot fail half-way. It is
+// removed when it is no longer needed, and kept only where putting it back failed.
 class PreviousCopy {
  public:
-  explicit PreviousCopy(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+  PreviousCopy(FileReplacer& replacer, Process& process, const ReplacementTarget& target)
+      : replacer_(replacer), process_(process), target_(target) {}
   ~PreviousCopy() {
-    if (!copy_.empty()) fileSystem_.remove(copy_);
+    if (handle_ >= 0) replacer_.close(handle_);
+    if (!copy_.empty()) replacer_.remove(target_, copy_);
   }
   PreviousCopy(const PreviousCopy&) = delete;
   PreviousCopy& operator=(const PreviousCopy&) = delete;
 
-  FileError take(const std::string& file) {
-    file_ = file;
+  FileError take() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      std::string name = temporaryNameFor(fileSystem_, file, "old", attempt);
-      FileError error = fileSystem_.copy(file, name);
+      std::string name = temporaryNameFor(process_, target_.name, "old", attempt);
+      FileError error = replacer_.copyTarget(target_, name, &handle_, &kept_);
       if (!error.failed()) {
         copy_ = name;
         return {};
@@ -67,49 +71,48 @@ class PreviousCopy {
     return FileError::system(EEXIST);
   }
 
-  // Puts the previous contents back, or removes the file where there was none before.
+  bool exists() const { return !copy_.empty(); }
+  // The copy as messages show it.
+  std::string shownCopy() const { return filePath(target_.directoryPath, copy_.c_str()); }
+
+  // Puts the previous contents back, with what the previous file had of owner, group, mode
+  // and attributes, or removes the file where there was none before.
   FileError putBack() {
-    if (copy_.empty()) return fileSystem_.remove(file_);
-    // The copy was never synced: a run that needs no restore should not pay for it.
-    int handle;
-    if (!fileSystem_.openForReading(copy_, &handle).failed()) {
-      fileSystem_.sync(handle);
-      fileSystem_.close(handle);
-    }
-    FileError error = fileSystem_.rename(copy_, file_);
-    copy_.clear();  // put back, or kept for the sysop where that failed
+    if (copy_.empty()) return replacer_.remove(target_, target_.name);
+    // Best effort, as for any replacement; the copy is made durable only now, so that a run
+    // that needs no restore does not pay for it.
+    replacer_.keep(handle_, kept_);
+    FileError error = replacer_.sync(handle_);
+    FileError closed = replacer_.close(handle_);
+    handle_ = -1;
+    if (!error.failed()) error = closed;
+    if (!error.failed()) error = replacer_.rename(target_, copy_, target_.name);
+    copy_.clear();  // put back; or, where that failed, kept for the sysop
     return error;
   }
 
  private:
-  FileSystem& fileSystem_;
-  std::string file_;
+  FileReplacer& replacer_;
+  Process& process_;
+  const ReplacementTarget& target_;
   std::string copy_;
+  int handle_ = -1;
+  KeptAttributes kept_;
 };
-
-// The file that a replacement of `target` acts on, and what the replacement keeps of it; or
-// why it may not be replaced.
-FileError replaceableFile(FileSystem& fileSystem, const std::string& target, std::string* file,
-                          Ownership* previous) {
-  FileError error = fileSystem.resolveTarget(target, file);
-  return error.failed() ? error : fileSystem.checkReplaceable(*file, previous);
-}
 
 }  // namespace
 
-bool ReplacementFile::create(const std::string& target) {
+bool ReplacementFile::create(const Directory& directory, const std::string& name) {
   discard();
+  replacer_.release(target_);
   error_ = {};
   used_ = 0;
-  Ownership previous;
-  FileError error = replaceableFile(fileSystem_, target, &file_, &previous);
+  FileError error = replacer_.findTarget(directory, name, &target_);
   for (int attempt = 0; !error.failed() && attempt < kNameAttempts; ++attempt) {
-    std::string name = temporaryNameFor(fileSystem_, file_, "tmp", attempt);
-    error = fileSystem_.createExclusive(name, &handle_);
+    std::string temporary = temporaryNameFor(process_, target_.name, "tmp", attempt);
+    error = replacer_.createTemporary(target_, temporary, &handle_);
     if (!error.failed()) {
-      temporary_ = name;
-      // Best effort: a file system that keeps no owners (FAT) refuses, and the run goes on.
-      if (previous.known) fileSystem_.keepOwnership(handle_, previous);
+      temporary_ = temporary;
       return true;
     }
     if (!error.nameTaken()) break;
@@ -129,56 +132,74 @@ void ReplacementFile::putLong(const std::string& piece) {
 }
 
 bool ReplacementFile::flush() {
-  if (used_ > 0) fail(fileSystem_.write(handle_, buffer_, used_));
+  if (used_ > 0) fail(replacer_.write(handle_, buffer_, used_));
   used_ = 0;
   return !error_.failed();
 }
 
 bool ReplacementFile::finish() {
   if (handle_ < 0) return false;
-  if (flush()) fail(fileSystem_.sync(handle_));
-  fail(fileSystem_.close(handle_));
+  if (flush()) {
+    // Best effort: a file system that keeps no owners (FAT) refuses, and the run goes on.
+    replacer_.keep(handle_, target_.kept);
+    fail(replacer_.sync(handle_));
+  }
+  fail(replacer_.close(handle_));
   handle_ = -1;
   return !error_.failed();
 }
 
 bool ReplacementFile::commit() {
   if (temporary_.empty() || handle_ >= 0 || error_.failed()) return false;
-  fail(fileSystem_.rename(temporary_, file_));
+  fail(replacer_.rename(target_, temporary_, target_.name));
   if (error_.failed()) return false;
   temporary_.clear();
   return true;
 }
 
 void ReplacementFile::discard() {
-  if (handle_ >= 0) fileSystem_.close(handle_);
+  if (handle_ >= 0) replacer_.close(handle_);
   handle_ = -1;
-  if (!temporary_.empty()) fileSystem_.remove(temporary_);
+  if (!temporary_.empty()) replacer_.remove(target_, temporary_);
   temporary_.clear();
 }
 
-FileError checkReplacement(FileSystem& fileSystem, const std::string& target) {
-  std::string file;
-  Ownership previous;
-  FileError error = replaceableFile(fileSystem, target, &file, &previous);
-  return error.failed() ? error : fileSystem.checkCreatable(directoryOf(file));
+FileError checkReplacement(FileReplacer& replacer, const Directory& directory,
+                           const std::string& name) {
+  ReplacementTarget target;
+  FileError error = replacer.findTarget(directory, name, &target);
+  if (!error.failed()) error = replacer.checkCreatable(target);
+  replacer.release(target);
+  return error;
 }
 
-PairOutcome commitPair(FileSystem& fileSystem, ReplacementFile& first, ReplacementFile& second) {
-  DirectoryLock lock(fileSystem, directoryOf(first.file()));
-  removeLeftovers(fileSystem, {first.file(), second.file()});
-  PreviousCopy previous(fileSystem);
-  if (FileError error = previous.take(first.file()); error.failed()) {
+PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
+                      ReplacementFile& second) {
+  PairResult result;
+  DirectoryLock lock(replacer, first.target());
+  if (lock.heldByAnother()) {
+    result.outcome = PairOutcome::kLocked;
+    return result;
+  }
+  PreviousCopy previous(replacer, process, first.target());
+  if (FileError error = previous.take(); error.failed()) {
     first.fail(error);
-    return PairOutcome::kFirstFailed;
+    result.outcome = PairOutcome::kFirstFailed;
+    return result;
   }
-  InterruptionsHeld held(fileSystem);
-  if (!first.commit()) return PairOutcome::kFirstFailed;
+  InterruptionsHeld held(process);
+  if (!first.commit()) {
+    result.outcome = PairOutcome::kFirstFailed;
+    return result;
+  }
   if (!second.commit()) {
-    previous.putBack();
-    return PairOutcome::kSecondFailed;
+    result.outcome = PairOutcome::kSecondFailed;
+    result.hadPrevious = previous.exists();
+    if (result.hadPrevious) result.keptCopy = previous.shownCopy();
+    result.restore = previous.putBack();
+    return result;
   }
-  return PairOutcome::kInPlace;
+  return result;
 }
 
 }  // namespace kvscorer

@@ -1,37 +1,59 @@
 // A file that replaces another one whole, or not at all.
 //
 // Everything is written to a temporary file created exclusively beside the file that it
-// replaces, in DOS text ("\n" becomes CR LF, a lone "\r" stays a bare CR). Where the target is
-// a symbolic link that may be followed, the replacement acts on the file that the link
-// points to, so that the link stays a link. The new file keeps the permission bits, owner
-// and group of the file that it replaces, as far as the process may set them. Only commit()
-// puts it in place, by one rename; until then, and after any failure, the target stays byte
-// for byte as it was, and the temporary file is removed.
+// replaces, in DOS text ("\n" becomes CR LF, a lone "\r" stays a bare CR); no other user can
+// open it while it is written. Where the target is a symbolic link that may be followed, the
+// replacement acts on the file that the link points to, so that the link stays a link. Just
+// before it goes into place, the new file takes the permission bits, owner, group and
+// extended attributes of the file that it replaces, as far as the process may set them. Only
+// commit() puts it in place, by one rename; until then, and after any failure, the target
+// stays byte for byte as it was, and the temporary file is removed.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <type_traits>
 
+#include "platform/directory.h"
 #include "platform/dos_literal.h"
-#include "platform/file_system.h"
+#include "platform/file_replacer.h"
+#include "platform/process.h"
 
 namespace kvscorer {
 
-// Which of two replacements put into place as a pair failed.
-enum class PairOutcome { kInPlace, kFirstFailed, kSecondFailed };
+// How putting two replacements into place as a pair ended.
+enum class PairOutcome {
+  kInPlace,
+  kLocked,        // another process held the directory's lock; nothing was replaced
+  kFirstFailed,   // nothing was replaced
+  kSecondFailed,  // the first was put back, unless `restore` says otherwise
+};
+
+struct PairResult {
+  PairOutcome outcome = PairOutcome::kInPlace;
+  // Where the second failed: why the first could not be put back as it was (no error where it
+  // was), whether there was a previous first, and where its copy is kept, as messages show
+  // it.
+  FileError restore;
+  bool hadPrevious = false;
+  std::string keptCopy;
+};
 
 class ReplacementFile {
  public:
-  explicit ReplacementFile(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
-  ~ReplacementFile() { discard(); }
+  ReplacementFile(FileReplacer& replacer, Process& process)
+      : replacer_(replacer), process_(process) {}
+  ~ReplacementFile() {
+    discard();
+    replacer_.release(target_);
+  }
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Starts the replacement of `target`. False, with error(), when the target may not be
-  // replaced (read-only, a directory, a device, a link that may not be followed) or no
-  // temporary file can be created beside it.
-  bool create(const std::string& target);
+  // Starts the replacement of the file `name` of `directory`. False, with error(), when the
+  // target may not be replaced (read-only, a directory, a device, a link that may not be
+  // followed) or no temporary file can be created beside it.
+  bool create(const Directory& directory, const std::string& name);
 
   // Formatted write of a literal of the program, in DOS text. A failure is remembered and
   // reported by finish().
@@ -41,8 +63,8 @@ class ReplacementFile {
   template <typename... Arguments>
   void print(const DosLiteral<Arguments...>& literal, std::type_identity_t<Arguments>... arguments);
 
-  // Writes out what is buffered, makes it durable and closes the temporary file. False when
-  // any write, the sync or the close failed.
+  // Writes out what is buffered, gives the temporary file the attributes that it keeps, makes
+  // it durable and closes it. False when any write, the sync or the close failed.
   bool finish();
   // Renames the finished temporary file over the file it replaces. False when it failed.
   bool commit();
@@ -52,7 +74,7 @@ class ReplacementFile {
   // The first failure of this replacement.
   const FileError& error() const { return error_; }
   // The file that is replaced: the target, or the file that its link points to.
-  const std::string& file() const { return file_; }
+  const ReplacementTarget& target() const { return target_; }
 
  private:
   bool flush();
@@ -77,30 +99,33 @@ class ReplacementFile {
     if (!error_.failed()) error_ = error;
   }
 
-  FileSystem& fileSystem_;
-  std::string file_;
+  FileReplacer& replacer_;
+  Process& process_;
+  ReplacementTarget target_;
   std::string temporary_;
   int handle_ = -1;
   FileError error_;
   std::size_t used_ = 0;
   char buffer_[8192];
 
-  friend PairOutcome commitPair(FileSystem&, ReplacementFile&, ReplacementFile&);
+  friend PairResult commitPair(FileReplacer&, Process&, ReplacementFile&, ReplacementFile&);
 };
 
-// Why `target` could not be replaced, found without writing anything: a link that may not be
-// followed, a target that may not be replaced (read-only, a directory, a device), or a
-// directory in which no file can be created. No error where it could.
-FileError checkReplacement(FileSystem& fileSystem, const std::string& target);
+// Why the file `name` of `directory` could not be replaced, found without writing anything:
+// a link that may not be followed, a target that may not be replaced (read-only, a directory,
+// a device), or a directory in which no file can be created. No error where it could.
+FileError checkReplacement(FileReplacer& replacer, const Directory& directory,
+                           const std::string& name);
 
 // Puts two finished replacements into place as a pair: `first`, then `second`, the state
 // that a later run reads, last. On any failure neither target changes: should `second` fail
-// after `first` went in, the previous `first` is put back from a copy made before either
-// rename. The directory of `first` stays locked meanwhile, so that runs over one directory
-// put their pairs into place one run at a time, and the signals that end a run are held back
-// from the first rename to the end of a restore, so that no signal splits a pair. Before
-// the renames, the leftovers of dead runs beside either file are removed (leftovers.h).
-PairOutcome commitPair(FileSystem& fileSystem, ReplacementFile& first, ReplacementFile& second);
+// after `first` went in, the previous `first` is put back from a copy made, under the lock,
+// before either rename. The directory of `first` stays locked meanwhile, so that runs over
+// one directory put their pairs into place one run at a time, and the signals that end a run
+// are held back from the first rename to the end of a restore, so that no signal splits a
+// pair.
+PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
+                      ReplacementFile& second);
 
 template <LiteralText Literal, typename... Arguments>
 void ReplacementFile::print(Arguments... arguments) {

@@ -19,10 +19,11 @@ using testing::writeFile;
 
 TEST(ReplacementFile, WritesDosTextAndReplacesTheTargetOnlyOnCommit) {
   ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
   std::string target = directory.file("KVSCORES.TXT");
   writeFile(target, "old contents");
-  ReplacementFile file(realFileSystem());
-  ASSERT_TRUE(file.create(target));
+  ReplacementFile file(realFileSystem(), realFileSystem());
+  ASSERT_TRUE(file.create(opened, "KVSCORES.TXT"));
   file.print<"%s %d\n">("row", 7);
   file.print<"bare\rCR\n\n">();
   ASSERT_TRUE(file.finish());
@@ -34,9 +35,10 @@ TEST(ReplacementFile, WritesDosTextAndReplacesTheTargetOnlyOnCommit) {
 
 TEST(ReplacementFile, PiecesOfAnySizeComeOutWholeInDosText) {
   ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
   std::string target = directory.file("KVSCORES.TXT");
-  ReplacementFile file(realFileSystem());
-  ASSERT_TRUE(file.create(target));
+  ReplacementFile file(realFileSystem(), realFileSystem());
+  ASSERT_TRUE(file.create(opened, "KVSCORES.TXT"));
   std::string expected;
   const std::string longName(20000, 'n');
   for (int row = 0; row < 3000; ++row) {
@@ -62,11 +64,12 @@ TEST(ReplacementFile, PiecesOfAnySizeComeOutWholeInDosText) {
 
 TEST(ReplacementFile, DiscardedReplacementLeavesTheTargetAndNoTemporaryFile) {
   ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
   std::string target = directory.file("KVSCORES.TXT");
   writeFile(target, "old contents");
   {
-    ReplacementFile file(realFileSystem());
-    ASSERT_TRUE(file.create(target));
+    ReplacementFile file(realFileSystem(), realFileSystem());
+    ASSERT_TRUE(file.create(opened, "KVSCORES.TXT"));
     file.print<"%s">(std::string(100000, 'x').c_str());
   }
   EXPECT_EQ(readFile(target), "old contents");
@@ -75,14 +78,15 @@ TEST(ReplacementFile, DiscardedReplacementLeavesTheTargetAndNoTemporaryFile) {
 
 TEST(ReplacementFile, ReadOnlyTargetsDirectoriesAndMissingDirectoriesAreRefused) {
   ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
   std::string readOnly = directory.file("KVSCORES.TXT");
   writeFile(readOnly, "kept");
   ::chmod(readOnly.c_str(), 0444);
   ::mkdir(directory.file("KVSCORES.ANS").c_str(), 0755);
-  ReplacementFile file(realFileSystem());
-  EXPECT_FALSE(file.create(readOnly));
-  EXPECT_FALSE(file.create(directory.file("KVSCORES.ANS")));
-  EXPECT_FALSE(file.create(directory.file("MISSING/KVSCORES.TXT")));
+  ReplacementFile file(realFileSystem(), realFileSystem());
+  EXPECT_FALSE(file.create(opened, "KVSCORES.TXT"));
+  EXPECT_FALSE(file.create(opened, "KVSCORES.ANS"));
+  EXPECT_FALSE(file.create(opened, "MISSING/KVSCORES.TXT"));
   EXPECT_EQ(readFile(readOnly), "kept");
 }
 
@@ -92,18 +96,19 @@ TEST(ReplacementFile, PairWhoseSecondRenameFailsPutsTheFirstBack) {
   for (bool firstExisted : {true, false}) {
     SCOPED_TRACE(firstExisted ? "first file existed" : "first file is new");
     ScratchDirectory directory;
+    testing::OpenedDirectory opened(directory.path());
     if (firstExisted) writeFile(directory.file("KVSCORES.ANS"), "previous ANSI");
     writeFile(directory.file("KVSCORES.TXT"), "previous plain");
     testing::FaultyFileSystem faulty(testing::FileCall::kRename, 2, EIO);
     {
-      ReplacementFile first(faulty);
-      ReplacementFile second(faulty);
-      ASSERT_TRUE(first.create(directory.file("KVSCORES.ANS")));
-      ASSERT_TRUE(second.create(directory.file("KVSCORES.TXT")));
+      ReplacementFile first(faulty, faulty);
+      ReplacementFile second(faulty, faulty);
+      ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
+      ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
       first.print<"new ANSI">();
       second.print<"new plain">();
       ASSERT_TRUE(first.finish() && second.finish());
-      EXPECT_EQ(commitPair(faulty, first, second), PairOutcome::kSecondFailed);
+      EXPECT_EQ(commitPair(faulty, faulty, first, second).outcome, PairOutcome::kSecondFailed);
       EXPECT_EQ(second.error(), FileError::system(EIO));
     }
     EXPECT_EQ(readFile(directory.file("KVSCORES.TXT")), "previous plain");
@@ -122,13 +127,14 @@ TEST(ReplacementFile, PairWhoseSecondRenameFailsPutsTheFirstBack) {
 // between the two renames.
 TEST(ReplacementFile, PairGoesIntoPlaceUnderTheLockWithSignalsHeld) {
   ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
   testing::FaultyFileSystem recording;
-  ReplacementFile first(recording);
-  ReplacementFile second(recording);
-  ASSERT_TRUE(first.create(directory.file("KVSCORES.ANS")));
-  ASSERT_TRUE(second.create(directory.file("KVSCORES.TXT")));
+  ReplacementFile first(recording, recording);
+  ReplacementFile second(recording, recording);
+  ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
+  ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
   ASSERT_TRUE(first.finish() && second.finish());
-  ASSERT_EQ(commitPair(recording, first, second), PairOutcome::kInPlace);
+  ASSERT_EQ(commitPair(recording, recording, first, second).outcome, PairOutcome::kInPlace);
   EXPECT_EQ(recording.events(),
             (std::vector<std::string>{"lock", "hold", "rename KVSCORES.ANS", "rename KVSCORES.TXT",
                                       "release", "unlock"}));
@@ -138,12 +144,13 @@ TEST(ReplacementFile, PairGoesIntoPlaceUnderTheLockWithSignalsHeld) {
 // replaces, whatever the umask of the run (a nightly job often has 077).
 TEST(ReplacementFile, KeepsThePermissionsOfTheFileItReplaces) {
   ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
   writeFile(directory.file("KVSCORES.ANS"), "previous");
   ::chmod(directory.file("KVSCORES.ANS").c_str(), 0664);
   mode_t umask = ::umask(077);
   for (const char* name : {"KVSCORES.ANS", "KVPLAYER.ANS"}) {
-    ReplacementFile file(realFileSystem());
-    ASSERT_TRUE(file.create(directory.file(name)));
+    ReplacementFile file(realFileSystem(), realFileSystem());
+    ASSERT_TRUE(file.create(opened, name));
     ASSERT_TRUE(file.finish());
     ASSERT_TRUE(file.commit());
   }
@@ -160,6 +167,7 @@ TEST(ReplacementFile, KeepsThePermissionsOfTheFileItReplaces) {
 // its file.
 TEST(ReplacementFile, SymbolicLinksStayLinksAndTheirFilesAreReplaced) {
   ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
   std::filesystem::create_directory(directory.path() / "www");
   std::filesystem::create_directory(directory.path() / "league");
   writeFile(directory.path() / "www" / "scores.ans", "previous");
@@ -167,8 +175,8 @@ TEST(ReplacementFile, SymbolicLinksStayLinksAndTheirFilesAreReplaced) {
   std::filesystem::create_symlink(directory.file("www/players.ans"),
                                   directory.path() / "league/KVPLAYER.ANS");
   for (const char* name : {"league/KVSCORES.ANS", "league/KVPLAYER.ANS"}) {
-    ReplacementFile file(realFileSystem());
-    ASSERT_TRUE(file.create(directory.file(name)));
+    ReplacementFile file(realFileSystem(), realFileSystem());
+    ASSERT_TRUE(file.create(opened, name));
     file.print<"new %s">(name);
     ASSERT_TRUE(file.finish());
     ASSERT_TRUE(file.commit());
@@ -179,32 +187,30 @@ TEST(ReplacementFile, SymbolicLinksStayLinksAndTheirFilesAreReplaced) {
             (std::vector<std::string>{"players.ans", "scores.ans"}));
 }
 
-// A link is followed only where its owner is the user of the run, the superuser or the owner
-// of the directory that holds it, so that a link planted by another user never makes a run
-// of the superuser overwrite a file elsewhere.
+// A link is followed only where its owner is the user that the run acts as or the superuser,
+// so that a link planted by another user never makes a run overwrite a file elsewhere. That
+// holds for the owner of the directory too: a run of the superuser follows that owner's links
+// only once it acts as that owner.
 TEST(ReplacementFile, LinkOfAnotherUserIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
   constexpr uid_t kBbsUser = 4242;
   constexpr uid_t kStranger = 4343;
   ScratchDirectory directory;
   std::filesystem::create_directory(directory.path() / "league");
+  ASSERT_EQ(::chown(directory.file("league").c_str(), kBbsUser, kBbsUser), 0);
+  testing::OpenedDirectory league(directory.path() / "league");
   writeFile(directory.file("victim"), "kept");
   const std::string link = directory.file("league/KVSCORES.ANS");
   std::filesystem::create_symlink(directory.file("victim"), link);
-
-  ASSERT_EQ(::lchown(link.c_str(), kStranger, kStranger), 0);
-  ReplacementFile refused(realFileSystem());
-  EXPECT_FALSE(refused.create(link));
-  EXPECT_EQ(refused.error().reason(), "Permission denied");
-
-  // The BBS user's own link in the BBS user's own directory is followed by a root run.
-  ASSERT_EQ(::chown(directory.file("league").c_str(), kBbsUser, kBbsUser), 0);
-  ASSERT_EQ(::lchown(link.c_str(), kBbsUser, kBbsUser), 0);
-  ReplacementFile followed(realFileSystem());
-  ASSERT_TRUE(followed.create(link));
-  ASSERT_TRUE(followed.finish() && followed.commit());
-  EXPECT_EQ(readFile(directory.file("victim")), "");
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  for (uid_t owner : {kStranger, kBbsUser}) {
+    SCOPED_TRACE("a link of user " + std::to_string(owner));
+    ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+    ReplacementFile refused(realFileSystem(), realFileSystem());
+    EXPECT_FALSE(refused.create(league, "KVSCORES.ANS"));
+    EXPECT_EQ(refused.error().reason(), "Permission denied");
+  }
+  EXPECT_EQ(readFile(directory.file("victim")), "kept");
+  EXPECT_EQ(fileNames(directory.path() / "league"), std::vector<std::string>{"KVSCORES.ANS"});
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 26;
 }  // namespace
 
-FileError TextInput::open(const std::string& path) {
+FileError TextInput::open(const Directory& directory, const std::string& name, FileFacts* facts) {
   close();
-  FileError error = fileSystem_.openForReading(path, &handle_);
+  FileError error = reader_.open(directory, name, &handle_, facts);
   if (error.failed()) handle_ = -1;
   atEnd_ = finished_ = ctrlZInChunk_ = false;
   readError_ = {};
@@ -21,7 +21,7 @@ FileError TextInput::open(const std::string& path) {
 }
 
 void TextInput::close() {
-  if (handle_ >= 0) fileSystem_.close(handle_);
+  if (handle_ >= 0) reader_.close(handle_);
   handle_ = -1;
 }
 
@@ -31,7 +31,7 @@ bool TextInput::fill() {
     return false;
   }
   std::size_t count = 0;
-  if (handle_ >= 0) readError_ = fileSystem_.read(handle_, chunk_, sizeof chunk_, &count);
+  if (handle_ >= 0) readError_ = reader_.read(handle_, chunk_, sizeof chunk_, &count);
   if (readError_.failed() || count == 0) {
     finished_ = true;
     return false;

@@ -6,20 +6,21 @@
 
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/directory.h"
+#include "platform/file_reader.h"
 
 namespace kvscorer {
 
 class TextInput {
  public:
-  explicit TextInput(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+  explicit TextInput(FileReader& reader) : reader_(reader) {}
   ~TextInput() { close(); }
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
-  // Why the file cannot be opened for reading (missing, unreadable, a directory, a FIFO or a
-  // device); no error when it was opened.
-  FileError open(const std::string& path);
+  // Why the file `name` of `directory` cannot be opened for reading (missing, unreadable, a
+  // directory, a FIFO or a device); no error when it was opened. Fills `facts` where given.
+  FileError open(const Directory& directory, const std::string& name, FileFacts* facts = nullptr);
   void close();
 
   // Line read: takes characters up to and including the first "\n", but never more than
@@ -46,7 +47,7 @@ class TextInput {
   bool fill();
   int nextCharacter();
 
-  FileSystem& fileSystem_;
+  FileReader& reader_;
   int handle_ = -1;
   bool atEnd_ = false;
   FileError readError_;

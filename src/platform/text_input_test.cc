@@ -26,7 +26,7 @@ std::vector<LineRead> readLines(const std::string& bytes, int limit) {
   ScratchDirectory directory;
   writeFile(directory.file("F.TXT"), bytes);
   TextInput file(realFileSystem());
-  EXPECT_FALSE(file.open(directory.file("F.TXT")).failed());
+  EXPECT_FALSE(file.open(currentDirectory(LinkRule::kAny), directory.file("F.TXT")).failed());
   std::vector<LineRead> reads;
   char buffer[128] = "untouched";
   while (!file.atEnd()) {
@@ -94,7 +94,7 @@ TEST(TextInput, LinesAcrossTheReadChunksComeOutWhole) {
   ScratchDirectory directory;
   writeFile(directory.file("F.TXT"), bytes);
   TextInput file(realFileSystem());
-  ASSERT_FALSE(file.open(directory.file("F.TXT")).failed());
+  ASSERT_FALSE(file.open(currentDirectory(LinkRule::kAny), directory.file("F.TXT")).failed());
   char buffer[80];
   for (const std::string& line : lines) {
     // A line longer than a read comes in pieces of 79 characters.
@@ -175,7 +175,7 @@ TEST(TextInput, WholeLineReadKeepsTheFirstCharactersAndDropsTheRest) {
   ScratchDirectory directory;
   writeFile(directory.file("F.TXT"), "123456789\r\nab\r\nlast");
   TextInput file(realFileSystem());
-  ASSERT_FALSE(file.open(directory.file("F.TXT")).failed());
+  ASSERT_FALSE(file.open(currentDirectory(LinkRule::kAny), directory.file("F.TXT")).failed());
   std::string text;
   EXPECT_TRUE(file.readWholeLine(text, 4));
   EXPECT_EQ(text, "1234");
@@ -212,7 +212,7 @@ TEST(TextInput, OnlyRegularFilesAreOpenedAndNothingWaits) {
   };
   for (const auto& c : cases) {
     TextInput file(realFileSystem());
-    FileError error = file.open(c.path);
+    FileError error = file.open(currentDirectory(LinkRule::kAny), c.path);
     EXPECT_EQ(error.kind(), c.kind) << c.path;
     EXPECT_EQ(error.reason(), c.reason) << c.path;
     EXPECT_EQ(error.missing(), c.missing) << c.path;

@@ -56,7 +56,7 @@ TEST(CommandLine, VersionAndHelpWriteTheirTextOnly) {
     testing::ScratchDirectory directory;
     testing::CapturedConsole terminal(true);
     testing::PinnedClock clock(testing::kExampleTime);
-    EXPECT_EQ(scoringRun({c.option}, terminal.console(), realFileSystem(), clock), 0);
+    EXPECT_EQ(scoringRun({c.option}, terminal.console(), testing::hostFileSystem(), clock), 0);
     EXPECT_EQ(terminal.out(), c.out);
     EXPECT_EQ(terminal.err(), "");
     EXPECT_TRUE(testing::fileNames(directory.path()).empty());

@@ -44,10 +44,11 @@ class LineReader {
 
 }  // namespace
 
-Configuration loadConfiguration(FileSystem& fileSystem, const std::string& path) {
+Configuration loadConfiguration(FileReader& reader, const Directory& from,
+                                const std::string& path) {
   Configuration configuration;
-  TextInput file(fileSystem);
-  if (FileError error = file.open(path); error.failed()) {
+  TextInput file(reader);
+  if (FileError error = file.open(from, path, &configuration.facts); error.failed()) {
     configuration.status =
         Status::error(formatText("Cannot open config file (%s)", path.c_str()), error);
     return configuration;

@@ -13,7 +13,8 @@
 
 #include "common/settings.h"
 #include "common/status.h"
-#include "platform/file_system.h"
+#include "platform/directory.h"
+#include "platform/file_reader.h"
 
 namespace kvscorer {
 
@@ -22,8 +23,11 @@ struct Configuration {
   Settings settings;
   // "Warning: line 3 of KVSCORER.CFG is cut to 8 characters.\n", in the order found.
   std::vector<std::string> warnings;
+  // Who may change the file, for a run of the superuser to decide whether to take it.
+  FileFacts facts;
 };
 
-Configuration loadConfiguration(FileSystem& fileSystem, const std::string& path);
+// Loads the configuration file `path`, found from `from` (the current directory).
+Configuration loadConfiguration(FileReader& reader, const Directory& from, const std::string& path);
 
 }  // namespace kvscorer

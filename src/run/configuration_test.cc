@@ -15,7 +15,8 @@ using testing::ScratchDirectory;
 Configuration load(const std::string& bytes) {
   ScratchDirectory directory;
   testing::writeFile(directory.file("KVSCORER.CFG"), bytes);
-  return loadConfiguration(realFileSystem(), directory.file("KVSCORER.CFG"));
+  return loadConfiguration(realFileSystem(), currentDirectory(LinkRule::kAny),
+                           directory.file("KVSCORER.CFG"));
 }
 
 TEST(Configuration, SixLinesGiveTheSixSettings) {
@@ -113,7 +114,8 @@ TEST(Configuration, CutAndMissingLinesAreWarnedOf) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     testing::writeFile(path, c.bytes);
-    Configuration loaded = loadConfiguration(realFileSystem(), path);
+    Configuration loaded =
+        loadConfiguration(realFileSystem(), currentDirectory(LinkRule::kAny), path);
     EXPECT_TRUE(loaded.status.ok());
     EXPECT_EQ(loaded.warnings, c.warnings);
   }
@@ -122,7 +124,8 @@ TEST(Configuration, CutAndMissingLinesAreWarnedOf) {
 TEST(Configuration, MissingFileFailsWithItsPath) {
   ScratchDirectory directory;
   std::string path = directory.file("NONE.CFG");
-  EXPECT_EQ(loadConfiguration(realFileSystem(), path).status.errorMessage(),
+  EXPECT_EQ(loadConfiguration(realFileSystem(), currentDirectory(LinkRule::kAny), path)
+                .status.errorMessage(),
             "Cannot open config file (" + path + "): No such file or directory.\n");
 }
 
@@ -133,7 +136,8 @@ TEST(Configuration, ReadErrorFailsWithItsPath) {
   testing::writeFile(directory.file("KVSCORER.CFG"), dosLines({"D", "07", "BBOO", "3", "2", "1"}));
   testing::FaultyFileSystem faulty(testing::FileCall::kRead, 1, EIO);
   EXPECT_EQ(
-      loadConfiguration(faulty, directory.file("KVSCORER.CFG")).status.errorMessage(),
+      loadConfiguration(faulty, currentDirectory(LinkRule::kAny), directory.file("KVSCORER.CFG"))
+          .status.errorMessage(),
       "Cannot read config file (" + directory.file("KVSCORER.CFG") + "): Input/output error.\n");
 }
 

@@ -11,10 +11,12 @@
 
 // The program's own terminate handler, in place of the C++ runtime's default one, which
 // brings a symbol demangler of some 40 KB into the program only to name the exception in its
-// message. The one exception that a run can meet, running out of memory, is caught in main.
+// message. The one exception that a run can meet is running out of memory; where it cannot
+// be caught in main (a destructor, a function that may not throw), the run still removes its
+// temporary files and says why it ended, rather than aborting.
 namespace __gnu_cxx {
 void __verbose_terminate_handler() {  // NOLINT(bugprone-reserved-identifier)
-  std::abort();
+  kvscorer::endForWantOfMemory();
 }
 }  // namespace __gnu_cxx
 
@@ -26,8 +28,7 @@ int main(int argc, char** argv) {
     return kvscorer::scoringRun(arguments, console, kvscorer::realFileSystem(),
                                 kvscorer::systemClock());
   } catch (const std::bad_alloc&) {
-    // The bulletins being written are removed on the way out; the previous ones stay.
-    console.err("Not enough memory.\n");
-    return 1;
+    // The bulletins being written were removed on the way out; the previous ones stay.
+    kvscorer::endForWantOfMemory();
   }
 }

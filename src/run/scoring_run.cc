@@ -9,6 +9,7 @@
 #include "input/previous_standings.h"
 #include "output/player_bulletin.h"
 #include "output/system_bulletin.h"
+#include "platform/leftovers.h"
 #include "run/command_line.h"
 #include "run/configuration.h"
 #include "scoring/category_points.h"
@@ -43,12 +44,14 @@ bool succeeded(Console& console, const Status& status) {
 
 class Run {
  public:
-  Run(Console& console, FileSystem& fileSystem, Clock& clock, const Settings& settings, bool check)
+  Run(Console& console, FileSystem& fileSystem, Clock& clock, const Settings& settings,
+      const Directory& dataDirectory, bool check)
       : check_(check),
         console_(console),
         fileSystem_(fileSystem),
         clock_(clock),
         settings_(settings),
+        dataDirectory_(dataDirectory),
         game_(gameOf(settings.gameKind)),
         table_(std::make_unique<StandingsTable>()) {}
 
@@ -59,22 +62,26 @@ class Run {
     if (passesStarted_++ > 0) clearTable(*table_);
     console_.setColour(kBrightWhite);
     console_.screen("%s", steps.heading);
-    const std::string first = reading(firstCategoryBulletin(game_, settings_.gameKind, steps.pass));
-    if (!succeeded(console_, readFirstBulletin(fileSystem_, first, steps.pass, *table_))) {
+    const std::string first = firstCategoryBulletin(game_, settings_.gameKind, steps.pass);
+    reading(first);
+    if (!succeeded(console_,
+                   readFirstBulletin(fileSystem_, dataDirectory_, first, steps.pass, *table_))) {
       return false;
     }
-    if (table_->count == 0) console_.err("Warning: %s lists no entries.\n", first.c_str());
+    if (table_->count == 0) {
+      console_.err("Warning: %s lists no entries.\n", shownPath(dataDirectory_, first).c_str());
+    }
     for (auto [bulletin, category] : {std::pair(steps.scoreBulletin, Category::kScore),
                                       std::pair(steps.networthBulletin, Category::kNetworth)}) {
-      const std::string path = reading(bulletin);
-      if (!succeeded(console_,
-                     readCategoryRanks(fileSystem_, path, steps.pass, category, first, *table_))) {
+      reading(bulletin);
+      if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, bulletin, steps.pass,
+                                                 category, first, *table_))) {
         return false;
       }
     }
     console_.out("     * Reading old %s\n", steps.bulletin.plainFileName);
-    const std::string previous = filePath(settings_.dataDirectory, steps.bulletin.plainFileName);
-    if (!succeeded(console_, readPreviousStandings(fileSystem_, previous, *table_))) {
+    if (!succeeded(console_, readPreviousStandings(fileSystem_, dataDirectory_,
+                                                   steps.bulletin.plainFileName, *table_))) {
       return false;
     }
 
@@ -91,17 +98,22 @@ class Run {
     console_.out(creating, paths.ansi.c_str());
     console_.out(creating, paths.plain.c_str());
     if (check_) {
-      return succeeded(console_, checkRankingBulletin(fileSystem_, paths, settings_, *table_));
+      return succeeded(console_, checkRankingBulletin(fileSystem_, steps.bulletin, dataDirectory_,
+                                                      settings_, *table_));
     }
-    return succeeded(console_, writeRankingBulletin(fileSystem_, clock_, steps.bulletin, paths,
-                                                    game_, settings_, *table_));
+    std::vector<std::string> warnings;
+    if (!succeeded(console_,
+                   writeRankingBulletin(fileSystem_, fileSystem_, clock_, steps.bulletin,
+                                        dataDirectory_, game_, settings_, *table_, &warnings))) {
+      return false;
+    }
+    for (const std::string& warning : warnings) console_.err("%s", warning.c_str());
+    return true;
   }
 
  private:
-  std::string reading(const char* fileName) {
-    std::string path = filePath(settings_.dataDirectory, fileName);
-    console_.out("     * Reading %s\n", path.c_str());
-    return path;
+  void reading(const std::string& fileName) {
+    console_.out("     * Reading %s\n", shownPath(dataDirectory_, fileName).c_str());
   }
 
   bool check_;
@@ -109,10 +121,80 @@ class Run {
   FileSystem& fileSystem_;
   Clock& clock_;
   const Settings& settings_;
+  const Directory& dataDirectory_;
   const Game& game_;
   // The table is large for a stack frame; it lives as long as the run.
   std::unique_ptr<StandingsTable> table_;
   int passesStarted_ = 0;
+};
+
+// Whether a run of the superuser may take the configuration it read: one that the superuser
+// owns and no one else may change, or one of the user that the run will act as, the owner of
+// the data directory. Anything else could make the superuser read and write where another
+// user chooses.
+bool superuserMayTake(const FileFacts& configuration, const Directory& dataDirectory) {
+  if (configuration.owner == kSuperuser) return !configuration.writableByOthers;
+  return dataDirectory.handle != kNoDirectory && configuration.owner == dataDirectory.owner;
+}
+
+// A run of the superuser acts as the owner of the data directory, for good, as cron does for a
+// job: the bulletins it leaves can be replaced by that user's own runs, and no file that only
+// the superuser may write can be reached through the directory. Returns false, with the
+// message shown, where it cannot.
+bool actAsOwnerOf(Console& console, Process& process, const Directory& dataDirectory,
+                  const std::string& shown) {
+  if (dataDirectory.handle == kNoDirectory || dataDirectory.owner == kSuperuser) return true;
+  if (!dataDirectory.ownersVouched) {
+    console.err(
+        "Cannot act as the owner of %s: its file system cannot vouch for owners; run the job "
+        "as that user.\n",
+        shown.c_str());
+    return false;
+  }
+  const Switch outcome = process.actAs(dataDirectory.owner);
+  switch (outcome.outcome) {
+    case Switch::Outcome::kDone:
+      return true;
+    case Switch::Outcome::kNoSuchUser:
+      console.err("Cannot act as the owner of %s: user %lu has no passwd entry.\n", shown.c_str(),
+                  static_cast<unsigned long>(dataDirectory.owner));
+      return false;
+    case Switch::Outcome::kFailed:
+      break;
+  }
+  console.err("Cannot act as the owner of %s: %s.\n", shown.c_str(),
+              outcome.error.reason().c_str());
+  return false;
+}
+
+// The files that a run replaces, whose dead runs' leftovers it removes before it creates
+// anything: a disk that leftovers filled is cleared by the next run.
+void removeDeadRunsLeftovers(FileSystem& fileSystem, const Directory& dataDirectory) {
+  std::vector<ReplacementTarget> targets;
+  for (const BulletinLayout* layout : {&kSystemBulletin, &kPlayerBulletin}) {
+    for (const char* name : {layout->ansiFileName, layout->plainFileName}) {
+      ReplacementTarget target;
+      if (!fileSystem.findTarget(dataDirectory, name, &target).failed()) {
+        targets.push_back(std::move(target));
+      }
+    }
+  }
+  removeLeftovers(fileSystem, fileSystem, targets);
+  for (ReplacementTarget& target : targets) fileSystem.release(target);
+}
+
+// Closes the data directory when the run ends, however it ends.
+class OpenedDirectory {
+ public:
+  explicit OpenedDirectory(FileReader& reader) : reader_(reader) {}
+  ~OpenedDirectory() { reader_.closeDirectory(directory); }
+  OpenedDirectory(const OpenedDirectory&) = delete;
+  OpenedDirectory& operator=(const OpenedDirectory&) = delete;
+
+  Directory directory;
+
+ private:
+  FileReader& reader_;
 };
 
 }  // namespace
@@ -136,15 +218,44 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   console.setColour(kLightGrey);
   console.out(" by Vozavor Zodod\n");
 
-  Configuration configuration = loadConfiguration(fileSystem, commandLine.configurationPath);
-  for (const std::string& warning : configuration.warnings) console.err("%s", warning.c_str());
-  if (!succeeded(console, configuration.status)) return 1;
+  // A run of the superuser follows no link to its configuration but the superuser's own.
+  const bool superuser = fileSystem.isSuperuser();
+  const std::string& configurationPath = commandLine.configurationPath;
+  Configuration configuration = loadConfiguration(
+      fileSystem, currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny),
+      configurationPath);
+  if (!configuration.status.ok()) {
+    for (const std::string& warning : configuration.warnings) console.err("%s", warning.c_str());
+    succeeded(console, configuration.status);
+    return 1;
+  }
   const Settings& settings = configuration.settings;
+  // The data directory is opened once; every file of the league is reached through it.
+  OpenedDirectory data(fileSystem);
+  if (!settings.dataDirectory.empty()) {
+    data.directory = fileSystem.openDirectory(currentDirectory(LinkRule::kAny),
+                                              settings.dataDirectory, LinkRule::kDataDirectory);
+  }
+  if (superuser && !superuserMayTake(configuration.facts, data.directory)) {
+    console.err("Cannot open config file (%s): Permission denied.\n", configurationPath.c_str());
+    return 1;
+  }
+  for (const std::string& warning : configuration.warnings) console.err("%s", warning.c_str());
+  if (settings.dataDirectory.empty()) {
+    console.err("Line 1 of %s names no data directory.\n", configurationPath.c_str());
+    return 1;
+  }
+  if (superuser && !actAsOwnerOf(console, fileSystem, data.directory, settings.dataDirectory)) {
+    return 1;
+  }
   console.out("   Determining scores for ");
   console.setColour(kYellow);
   console.screen(gameOf(settings.gameKind).leagueTitle, settings.leagueId.c_str());
 
-  Run run(console, fileSystem, clock, settings, check);
+  if (!check && data.directory.handle != kNoDirectory) {
+    removeDeadRunsLeftovers(fileSystem, data.directory);
+  }
+  Run run(console, fileSystem, clock, settings, data.directory, check);
   for (const PassSteps& steps : kPasses) {
     if (!run.pass(steps)) return 1;
   }

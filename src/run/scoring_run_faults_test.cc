@@ -134,9 +134,9 @@ TEST(ScoringRunFaults, FailuresThatOnlyKeepUpTheDirectoryNeverFailARun) {
     TestRun counted(counting);
     layEarlierRun(counted);
     ASSERT_EQ(counted.run(), 0);
-    // Four kept owners, one listing per pass, two leftovers aged and removed, and the copy
-    // of each pass's previous ANSI form removed.
-    ASSERT_GE(counting.calls(kind), 2) << testing::describe(kind, 0);
+    // Four kept owners, one listing before anything is created, two leftovers aged and
+    // removed, and the copy of each pass's previous ANSI form removed.
+    ASSERT_GE(counting.calls(kind), 1) << testing::describe(kind, 0);
     for (int failAt = 1; failAt <= counting.calls(kind); ++failAt) {
       SCOPED_TRACE(testing::describe(kind, failAt));
       FaultyFileSystem faulty(kind, failAt, EPERM);

@@ -24,6 +24,7 @@ using testing::writeFile;
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kUsers = 100;
+constexpr gid_t kNoGroup = 65534;
 const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
 const std::string kExpected = "run/testdata/league-07/expected/";
 
@@ -134,36 +135,45 @@ TEST_F(SysopSetups, FatDataDirectoryTakesOneRunAfterAnother) {
   }
 }
 
-// Emptying an existing file, which the DOS program did, kept its mode, owner and group. A
-// root run under a nightly job's umask 077 must leave the bulletins as the BBS user can
-// read and replace them; a new bulletin gets the usual permissions of the umask.
-TEST_F(SysopSetups, RootRunUnderAStrictUmaskKeepsModeOwnerAndGroup) {
+// A run of the superuser acts as the owner of the data directory. Under a nightly job's umask
+// 077 the bulletins it replaces keep their mode and owner, and their group where that owner
+// belongs to it or the directory gives it (set-group-id); a new bulletin gets the usual
+// permissions of the umask. The BBS's own user then replaces what the root run wrote, without
+// any chown by hand.
+TEST_F(SysopSetups, RootRunUnderAStrictUmaskActsAsTheOwnerAndKeepsModeAndOwner) {
   requireSuperuser();
-  writeFile(league / "KVSCORES.ANS", "previous");
-  for (const char* bulletin : {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
-    ASSERT_EQ(::chown((league / bulletin).c_str(), kNobody, kUsers), 0);
-    ASSERT_EQ(::chmod((league / bulletin).c_str(), 0664), 0);
-  }
-  ASSERT_EQ(::chown(league.c_str(), kNobody, kUsers), 0);
-  Outcome outcome = runIn(league, "umask 077 &&");
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  for (const char* bulletin : {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
-    struct stat status;
-    ASSERT_EQ(::stat((league / bulletin).c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0664u) << bulletin;
-    EXPECT_EQ(status.st_uid, kNobody) << bulletin;
-    EXPECT_EQ(status.st_gid, kUsers) << bulletin;
-  }
-  struct stat created;
-  ASSERT_EQ(::stat((league / "KVPLAYER.ANS").c_str(), &created), 0);
-  EXPECT_EQ(created.st_mode & 07777, 0600u);
-  EXPECT_EQ(leftovers(league), std::vector<std::string>{});
+  for (bool sharedGroup : {false, true}) {
+    SCOPED_TRACE(sharedGroup ? "a directory whose group new files take" : "a plain directory");
+    writeFile(league / "KVSCORES.ANS", "previous");
+    fs::remove(league / "KVPLAYER.ANS");
+    for (const char* bulletin : {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
+      ASSERT_EQ(::chown((league / bulletin).c_str(), kNobody, kUsers), 0);
+      ASSERT_EQ(::chmod((league / bulletin).c_str(), 0664), 0);
+    }
+    ASSERT_EQ(::chown(league.c_str(), kNobody, kUsers), 0);
+    ASSERT_EQ(::chmod(league.c_str(), sharedGroup ? 02775 : 0775), 0);
+    Outcome outcome = runIn(league, "umask 077 &&");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    // nobody's own group, where the directory gives none: nobody is no member of users.
+    const gid_t group = sharedGroup ? kUsers : kNoGroup;
+    for (const char* bulletin : {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.TXT"}) {
+      struct stat status;
+      ASSERT_EQ(::stat((league / bulletin).c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, 0664u) << bulletin;
+      EXPECT_EQ(status.st_uid, kNobody) << bulletin;
+      EXPECT_EQ(status.st_gid, group) << bulletin;
+    }
+    struct stat created;
+    ASSERT_EQ(::stat((league / "KVPLAYER.ANS").c_str(), &created), 0);
+    EXPECT_EQ(created.st_mode & 07777, 0600u);
+    EXPECT_EQ(created.st_uid, kNobody);
+    EXPECT_EQ(leftovers(league), std::vector<std::string>{});
 
-  // The BBS's own user replaces the bulletins that root wrote last night.
-  ASSERT_EQ(::chown((league / "KVPLAYER.ANS").c_str(), kNobody, kUsers), 0);
-  outcome = runIn(league, "setpriv --reuid=65534 --regid=65534 --clear-groups");
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(leftovers(league), std::vector<std::string>{});
+    // The BBS's own user replaces the bulletins that root wrote last night.
+    outcome = runIn(league, "setpriv --reuid=65534 --regid=65534 --clear-groups");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(leftovers(league), std::vector<std::string>{});
+  }
 }
 
 // A user who may not give a file away keeps at least its group, where the user belongs to
@@ -204,7 +214,8 @@ TEST_F(SysopSetups, LinkedBulletinsStayLinksAndTheirFilesAreReplaced) {
   EXPECT_EQ(testing::fileNames(www), (std::vector<std::string>{"players.ans", "scores.ans"}));
 }
 
-// A link that another user planted never makes a root run overwrite the file it points to.
+// A link that another user planted never makes a root run read or overwrite the file it
+// points to. The previous plain form is read first, so that is where it is refused.
 TEST_F(SysopSetups, LinkOfAnotherUserIsRefused) {
   requireSuperuser();
   const fs::path elsewhere = scratch.path() / "passwd";
@@ -215,7 +226,7 @@ TEST_F(SysopSetups, LinkOfAnotherUserIsRefused) {
   ASSERT_EQ(::lchown((league / "KVPLAYER.TXT").c_str(), 4343, 4343), 0);
   Outcome outcome = runIn(league);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open ./KVPLAYER.TXT for writing: Permission denied.\n");
+  EXPECT_EQ(outcome.err, "Cannot read bulletin file (./KVPLAYER.TXT): Permission denied.\n");
   EXPECT_EQ(readFile(elsewhere), "root:x:0:0");
   EXPECT_FALSE(fs::exists(league / "KVPLAYER.ANS"));
   EXPECT_EQ(leftovers(league), std::vector<std::string>{});

@@ -132,20 +132,25 @@ bool FaultyFileSystem::fails(FileCall call, const std::string& path) {
   return true;
 }
 
-FileError FaultyFileSystem::openForReading(const std::string& path, int* handle) {
+FileError FaultyFileSystem::open(const Directory& directory, const std::string& name, int* handle,
+                                 FileFacts* facts) {
   *handle = -1;
-  if (fails(FileCall::kOpenForReading, path)) return FileError::system(error_);
-  return real_.openForReading(path, handle);
+  if (fails(FileCall::kOpenForReading, shownPath(directory, name))) {
+    return FileError::system(error_);
+  }
+  return real_.open(directory, name, handle, facts);
 }
 FileError FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t* count) {
   *count = 0;
   return fails(FileCall::kRead, "") ? FileError::system(error_)
                                     : real_.read(handle, buffer, size, count);
 }
-FileError FaultyFileSystem::createExclusive(const std::string& path, int* handle) {
+FileError FaultyFileSystem::createTemporary(const ReplacementTarget& target,
+                                            const std::string& name, int* handle) {
   *handle = -1;
+  const std::string path = target.directoryPath + "/" + name;
   if (fails(FileCall::kCreate, path)) return FileError::system(error_);
-  FileError error = real_.createExclusive(path, handle);
+  FileError error = real_.createTemporary(target, name, handle);
   if (!error.failed()) written_[*handle] = path;
   return error;
 }
@@ -154,9 +159,11 @@ FileError FaultyFileSystem::write(int handle, const char* data, std::size_t size
                                                    : real_.write(handle, data, size);
 }
 FileError FaultyFileSystem::sync(int handle) {
+  if (copies_.count(handle) != 0) return real_.sync(handle);
   return fails(FileCall::kSync, written_[handle]) ? FileError::system(error_) : real_.sync(handle);
 }
 FileError FaultyFileSystem::close(int handle) {
+  if (copies_.erase(handle) != 0) return real_.close(handle);
   auto written = written_.find(handle);
   if (written == written_.end()) return real_.close(handle);
   std::string path = written->second;
@@ -165,37 +172,48 @@ FileError FaultyFileSystem::close(int handle) {
   FileError error = real_.close(handle);
   return fails(FileCall::kClose, path) ? FileError::system(error_) : error;
 }
-FileError FaultyFileSystem::rename(const std::string& from, const std::string& to) {
-  events_.push_back("rename " + std::filesystem::path(to).filename().string());
-  return fails(FileCall::kRename, to) ? FileError::system(error_) : real_.rename(from, to);
-}
-FileError FaultyFileSystem::remove(const std::string& path) {
-  return fails(FileCall::kRemove, path) ? FileError::system(error_) : real_.remove(path);
-}
-FileError FaultyFileSystem::copy(const std::string& from, const std::string& to) {
-  return fails(FileCall::kCopy, from) ? FileError::system(error_) : real_.copy(from, to);
-}
-FileError FaultyFileSystem::keepOwnership(int handle, const Ownership& previous) {
+FileError FaultyFileSystem::keep(int handle, const KeptAttributes& kept) {
+  if (copies_.count(handle) != 0) return real_.keep(handle, kept);
   return fails(FileCall::kKeepOwnership, written_[handle]) ? FileError::system(error_)
-                                                           : real_.keepOwnership(handle, previous);
+                                                           : real_.keep(handle, kept);
 }
-FileError FaultyFileSystem::lockDirectory(const std::string& path, int* handle) {
+FileError FaultyFileSystem::rename(const ReplacementTarget& target, const std::string& from,
+                                   const std::string& to) {
+  events_.push_back("rename " + to);
+  if (beforeRename_) beforeRename_(target, from, to);
+  return fails(FileCall::kRename, target.directoryPath + "/" + to) ? FileError::system(error_)
+                                                                   : real_.rename(target, from, to);
+}
+FileError FaultyFileSystem::remove(const ReplacementTarget& target, const std::string& name) {
+  return fails(FileCall::kRemove, target.directoryPath + "/" + name) ? FileError::system(error_)
+                                                                     : real_.remove(target, name);
+}
+FileError FaultyFileSystem::copyTarget(const ReplacementTarget& target, const std::string& name,
+                                       int* handle, KeptAttributes* kept) {
+  *handle = -1;
+  if (fails(FileCall::kCopy, target.path)) return FileError::system(error_);
+  FileError error = real_.copyTarget(target, name, handle, kept);
+  if (!error.failed()) copies_.insert(*handle);
+  return error;
+}
+FileError FaultyFileSystem::lock(const ReplacementTarget& target, int* handle) {
   events_.push_back("lock");
-  return real_.lockDirectory(path, handle);
+  return real_.lock(target, handle);
 }
-void FaultyFileSystem::unlockDirectory(int handle) {
+void FaultyFileSystem::unlock(int handle) {
   events_.push_back("unlock");
-  real_.unlockDirectory(handle);
+  real_.unlock(handle);
 }
-FileError FaultyFileSystem::listDirectory(const std::string& path,
-                                          std::vector<std::string>* names) {
+FileError FaultyFileSystem::list(const ReplacementTarget& target, std::vector<std::string>* names) {
   names->clear();
-  return fails(FileCall::kListDirectory, path) ? FileError::system(error_)
-                                               : real_.listDirectory(path, names);
+  return fails(FileCall::kListDirectory, target.directoryPath) ? FileError::system(error_)
+                                                               : real_.list(target, names);
 }
-FileError FaultyFileSystem::secondsSinceModified(const std::string& path, long* seconds) {
-  return fails(FileCall::kSecondsSinceModified, path) ? FileError::system(error_)
-                                                      : real_.secondsSinceModified(path, seconds);
+FileError FaultyFileSystem::secondsSinceModified(const ReplacementTarget& target,
+                                                 const std::string& name, long* seconds) {
+  return fails(FileCall::kSecondsSinceModified, target.directoryPath + "/" + name)
+             ? FileError::system(error_)
+             : real_.secondsSinceModified(target, name, seconds);
 }
 void FaultyFileSystem::holdInterruptions() {
   events_.push_back("hold");
@@ -204,6 +222,19 @@ void FaultyFileSystem::holdInterruptions() {
 void FaultyFileSystem::releaseInterruptions() {
   events_.push_back("release");
   real_.releaseInterruptions();
+}
+
+FileSystem& hostFileSystem() {
+  static FaultyFileSystem host;
+  return host;
+}
+
+OpenedDirectory::OpenedDirectory(const fs::path& path)
+    : directory_(realFileSystem().openDirectory(currentDirectory(LinkRule::kAny), path.string(),
+                                                LinkRule::kDataDirectory)) {}
+
+OpenedDirectory::~OpenedDirectory() {
+  realFileSystem().closeDirectory(directory_);
 }
 
 void expectGolden(const std::string& actual, const std::string& relative) {

@@ -2,9 +2,12 @@
 // whose transcript can be read back, a pinned clock, and a run over a data directory.
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,22 @@ std::string playerLine(int rank, const std::string& name, const std::string& bbs
 // A game bulletin: a title, a heading, the ranking lines and a footer, as DOS text.
 std::string gameBulletin(const std::vector<std::string>& rankingLines);
 
+// A directory of the host, opened as a run opens its data directory, and closed with the
+// object.
+class OpenedDirectory {
+ public:
+  explicit OpenedDirectory(const std::filesystem::path& path);
+  ~OpenedDirectory();
+  OpenedDirectory(const OpenedDirectory&) = delete;
+  OpenedDirectory& operator=(const OpenedDirectory&) = delete;
+
+  operator const Directory&() const { return directory_; }
+  const Directory& get() const { return directory_; }
+
+ private:
+  Directory directory_;
+};
+
 // The calls of the file seam that a test can make fail.
 enum class FileCall {
   kOpenForReading,
@@ -77,10 +96,11 @@ enum class FileCall {
 // "failing call 2 of the kind write", for the messages of failed tests.
 std::string describe(FileCall call, int nth);
 
-// The host's file system, except that the `failAt`-th call (from 1) of the kind `call`
-// fails with the system error `error`. Counts every call of each kind; closes count only
-// for files being written, whose close can lose data. Also records the order of the calls
-// that put files into place (locks, renames, held signals), for the tests that check it.
+// The host's files and process, except that the `failAt`-th call (from 1) of the kind `call`
+// fails with the system error `error`, and that the process never acts as another user (a
+// test that needs the switch runs the program). Counts every call of each kind; closes count
+// only for files being written, whose close can lose data. Also records the order of the
+// calls that put files into place (locks, renames, held signals), for the tests that check it.
 class FaultyFileSystem final : public FileSystem {
  public:
   FaultyFileSystem() = default;
@@ -94,34 +114,55 @@ class FaultyFileSystem final : public FileSystem {
   // "lock", "unlock", "hold", "release" and "rename NAME" (the name it renames to), in
   // the order of the calls.
   const std::vector<std::string>& events() const { return events_; }
+  // Called before each rename, with the directory and both names.
+  void beforeRename(
+      std::function<void(const ReplacementTarget&, const std::string& from, const std::string& to)>
+          call) {
+    beforeRename_ = std::move(call);
+  }
 
-  FileError openForReading(const std::string& path, int* handle) override;
+  Directory openDirectory(const Directory& from, const std::string& path, LinkRule links) override {
+    return real_.openDirectory(from, path, links);
+  }
+  void closeDirectory(Directory& directory) override { real_.closeDirectory(directory); }
+  FileError open(const Directory& directory, const std::string& name, int* handle,
+                 FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
-  FileError createExclusive(const std::string& path, int* handle) override;
+  FileError close(int handle) override;
+
+  FileError findTarget(const Directory& directory, const std::string& name,
+                       ReplacementTarget* target) override {
+    return real_.findTarget(directory, name, target);
+  }
+  void release(ReplacementTarget& target) override { real_.release(target); }
+  FileError checkCreatable(const ReplacementTarget& target) override {
+    return real_.checkCreatable(target);
+  }
+  FileError createTemporary(const ReplacementTarget& target, const std::string& name,
+                            int* handle) override;
   FileError write(int handle, const char* data, std::size_t size) override;
   FileError sync(int handle) override;
-  FileError close(int handle) override;
-  FileError rename(const std::string& from, const std::string& to) override;
-  FileError remove(const std::string& path) override;
-  FileError copy(const std::string& from, const std::string& to) override;
-  FileError resolveTarget(const std::string& path, std::string* file) override {
-    return real_.resolveTarget(path, file);
+  FileError keep(int handle, const KeptAttributes& kept) override;
+  FileError rename(const ReplacementTarget& target, const std::string& from,
+                   const std::string& to) override;
+  FileError remove(const ReplacementTarget& target, const std::string& name) override;
+  FileError syncDirectory(const ReplacementTarget& target) override {
+    return real_.syncDirectory(target);
   }
-  FileError checkReplaceable(const std::string& file, Ownership* previous) override {
-    return real_.checkReplaceable(file, previous);
-  }
-  FileError checkCreatable(const std::string& directory) override {
-    return real_.checkCreatable(directory);
-  }
-  FileError keepOwnership(int handle, const Ownership& previous) override;
-  FileError lockDirectory(const std::string& path, int* handle) override;
-  void unlockDirectory(int handle) override;
-  FileError listDirectory(const std::string& path, std::vector<std::string>* names) override;
-  FileError secondsSinceModified(const std::string& path, long* seconds) override;
+  FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
+                       KeptAttributes* kept) override;
+  FileError lock(const ReplacementTarget& target, int* handle) override;
+  void unlock(int handle) override;
+  FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override;
+  FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
+                                 long* seconds) override;
+
   long processId() override { return real_.processId(); }
   bool processIsAlive(long processId) override { return real_.processIsAlive(processId); }
   void holdInterruptions() override;
   void releaseInterruptions() override;
+  bool isSuperuser() override { return real_.isSuperuser(); }
+  Switch actAs(long) override { return {Switch::Outcome::kFailed, FileError::system(EPERM)}; }
 
  private:
   bool fails(FileCall call, const std::string& path);
@@ -132,9 +173,16 @@ class FaultyFileSystem final : public FileSystem {
   int error_ = 0;
   int counts_[static_cast<int>(FileCall::kCount)] = {};
   std::map<int, std::string> written_;  // handles being written, and their paths
+  std::set<int> copies_;                // copies of a previous file, which the copy call fails
   std::string failedPath_;
   std::vector<std::string> events_;
+  std::function<void(const ReplacementTarget&, const std::string&, const std::string&)>
+      beforeRename_;
 };
+
+// The host's files and process for a test that runs the scorer in its own process: a
+// FaultyFileSystem that fails no call.
+FileSystem& hostFileSystem();
 
 // A console over two temporary files, as when standard output is not a terminal.
 class CapturedConsole {
@@ -168,9 +216,11 @@ inline constexpr DateTime kExampleTime{1995, 3, 14, 9, 5, 7};
 // whose data directory is the scratch directory and a standings table.
 class TestRun {
  public:
-  explicit TestRun(FileSystem& fileSystem = realFileSystem(), DateTime time = kExampleTime);
+  explicit TestRun(FileSystem& fileSystem = hostFileSystem(), DateTime time = kExampleTime);
 
   Settings& settings() { return settings_; }
+  // The scratch directory, opened as a run opens its data directory.
+  const Directory& dataDirectory() const { return dataDirectory_; }
   StandingsTable& table() { return *table_; }
   FileSystem& fileSystem() { return fileSystem_; }
   Clock& clock() { return clock_; }
@@ -194,6 +244,7 @@ class TestRun {
 
  private:
   ScratchDirectory directory_;
+  OpenedDirectory dataDirectory_{directory_.path()};
   FileSystem& fileSystem_;
   PinnedClock clock_;
   std::unique_ptr<CapturedConsole> console_;

@@ -1,4 +1,6 @@
-#include "platform/file_system.h"
+#include "platform/file_path.h"
+
+#include "platform/directory.h"
 
 namespace kvscorer {
 
@@ -21,6 +23,10 @@ std::string directoryOf(const std::string& path) {
 std::string nameOf(const std::string& path) {
   std::size_t separator = path.rfind(kDirectorySeparator);
   return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string shownPath(const Directory& directory, const std::string& name) {
+  return directory.path.empty() ? name : filePath(directory.path, name.c_str());
 }
 
 }  // namespace kvscorer

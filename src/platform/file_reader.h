@@ -1,0 +1,44 @@
+// How the scorer reads its inputs: the configuration, the game's bulletins and the previous
+// plain forms. Three calls, open, read and close, on files found from an opened directory.
+//
+// Only regular files are read, and never more than the size that the file had when it was
+// opened: a FIFO, a device or a pseudo-file that never ends is refused or read as what it
+// says it holds, so that no input holds a run for ever.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/directory.h"
+#include "platform/file_error.h"
+
+namespace kvscorer {
+
+// What a run may need to know of a file it opened to read: who may change it.
+struct FileFacts {
+  long owner = -1;
+  bool writableByOthers = false;  // its group or anyone else may write it
+};
+
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+
+  // Opens the directory `path`, found from `from` by `links`, for the files of a run; the
+  // result carries why where it could not be opened. Its own files are looked up by
+  // LinkRule::kActingUser.
+  virtual Directory openDirectory(const Directory& from, const std::string& path,
+                                  LinkRule links) = 0;
+  virtual void closeDirectory(Directory& directory) = 0;
+
+  // Opens the regular file `name` (a relative path) of `directory` for reading, without ever
+  // waiting: a FIFO, a device or a directory is refused (kNotARegularFile, kIsADirectory).
+  // Fills `facts` where it is given.
+  virtual FileError open(const Directory& directory, const std::string& name, int* handle,
+                         FileFacts* facts = nullptr) = 0;
+  // Reads up to `size` bytes; `*count` is 0 at the end of the file.
+  virtual FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) = 0;
+  virtual FileError close(int handle) = 0;
+};
+
+}  // namespace kvscorer

@@ -1,0 +1,97 @@
+// How the scorer replaces a file whole: the calls that make a temporary file beside the file
+// it replaces, write it, make it durable and rename it into place, keep a copy of the
+// previous file for a restore, lock the directory, and clean up after dead runs.
+//
+// Every call acts on a file found from its directory's handle, never by a path looked up
+// again: a ReplacementTarget holds the directory that holds the file for as long as the
+// replacement lives.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/directory.h"
+#include "platform/file_error.h"
+
+namespace kvscorer {
+
+// What a replacement keeps of the file that it replaces, read from the file itself: its
+// permission bits (never a set-id or sticky bit), owner and group where the platform has
+// them, the extended attributes that belong to it (user attributes and its access control
+// list), and how many names it has.
+struct KeptAttributes {
+  bool previous = false;  // false: a new file, which gets 0666 less the umask
+  unsigned mode = 0;
+  long owner = -1;
+  long group = -1;
+  std::vector<std::pair<std::string, std::string>> extended;
+  unsigned long names = 1;
+};
+
+// The file that a replacement acts on: the target, or where the target is a link that may be
+// followed, the file that it leads to (which need not exist).
+struct ReplacementTarget {
+  int directory = kNoDirectory;  // the seam's handle of the directory that holds the file
+  std::string directoryPath;     // that directory as messages show it
+  std::string name;              // the file's name in that directory
+  std::string path;              // the file as messages show it
+  KeptAttributes kept;
+};
+
+class FileReplacer {
+ public:
+  virtual ~FileReplacer() = default;
+
+  // Finds the file that a replacement of `name` in `directory` acts on, following only the
+  // links that the directory's rule allows (kPermissionDenied for any other), and checks that
+  // it may be replaced: it is missing, or a regular file with a write bit that the process
+  // may write (a file without any write bit is read-only even to the superuser).
+  virtual FileError findTarget(const Directory& directory, const std::string& name,
+                               ReplacementTarget* target) = 0;
+  // Lets go of the target's directory.
+  virtual void release(ReplacementTarget& target) = 0;
+  // Whether the process may create files beside the target, found without creating one.
+  virtual FileError checkCreatable(const ReplacementTarget& target) = 0;
+
+  // Creates the new file `name` beside the target, for writing, that no other user can open
+  // (mode 0600); nameTaken() when the name is taken. The file is noted for the clean-up of a
+  // run that a signal ends until it is renamed or removed.
+  virtual FileError createTemporary(const ReplacementTarget& target, const std::string& name,
+                                    int* handle) = 0;
+  // Writes all of `size` bytes.
+  virtual FileError write(int handle, const char* data, std::size_t size) = 0;
+  // Makes what was written durable.
+  virtual FileError sync(int handle) = 0;
+  virtual FileError close(int handle) = 0;
+  // Gives an open file the attributes `kept`, as far as the process may set them. A failure
+  // here never fails a run.
+  virtual FileError keep(int handle, const KeptAttributes& kept) = 0;
+  // Replaces `to` with `from`, both beside the target, in one step.
+  virtual FileError rename(const ReplacementTarget& target, const std::string& from,
+                           const std::string& to) = 0;
+  virtual FileError remove(const ReplacementTarget& target, const std::string& name) = 0;
+  // Makes the renames in the target's directory durable.
+  virtual FileError syncDirectory(const ReplacementTarget& target) = 0;
+  // Copies the target, opened now, to the new file `name` beside it (created as
+  // createTemporary() does), left open for writing as `*handle`, and reads what a restore
+  // must give back to it into `kept`. missing() when the target does not exist.
+  virtual FileError copyTarget(const ReplacementTarget& target, const std::string& name,
+                               int* handle, KeptAttributes* kept) = 0;
+
+  // Takes an exclusive lock on the target's directory, for the few steps in which a run puts
+  // files into place that belong together. Waits at most 10 seconds for another process to
+  // let go of it (kLockHeld).
+  virtual FileError lock(const ReplacementTarget& target, int* handle) = 0;
+  virtual void unlock(int handle) = 0;
+
+  // The names in the target's directory, without "." and "..".
+  virtual FileError list(const ReplacementTarget& target, std::vector<std::string>* names) = 0;
+  // How many seconds ago the regular file `name` beside the target was last modified;
+  // kNotARegularFile for anything else, which is never taken for a leftover.
+  virtual FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
+                                         long* seconds) = 0;
+};
+
+}  // namespace kvscorer

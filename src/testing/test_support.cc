@@ -1,6 +1,7 @@
 #include "testing/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,9 +128,15 @@ std::string describe(FileCall call, int nth) {
 
 bool FaultyFileSystem::fails(FileCall call, const std::string& path) {
   int count = ++counts_[static_cast<int>(call)];
-  if (call != call_ || count != failAt_) return false;
-  failedPath_ = path;
-  return true;
+  for (const Rule& rule : rules_) {
+    if (rule.call != call || count < rule.failAt || (count > rule.failAt && !rule.andLater)) {
+      continue;
+    }
+    if (failedPath_.empty()) failedPath_ = path;
+    error_ = rule.error;
+    return true;
+  }
+  return false;
 }
 
 FileError FaultyFileSystem::open(const Directory& directory, const std::string& name, int* handle,
@@ -222,6 +229,33 @@ void FaultyFileSystem::holdInterruptions() {
 void FaultyFileSystem::releaseInterruptions() {
   events_.push_back("release");
   real_.releaseInterruptions();
+}
+
+std::string scorerBinary() {
+  const char* tested = std::getenv("KVSCORER_TESTED_BINARY");
+  return tested != nullptr && *tested != '\0' ? tested : KVSCORER_BINARY;
+}
+
+ProgramRun runProgram(const fs::path& directory, const std::string& prefix,
+                      const std::vector<std::string>& arguments) {
+  static std::atomic<int> serial{0};
+  const fs::path logs = fs::temp_directory_path() / ("kvscorer-run-" + std::to_string(::getpid()) +
+                                                     "-" + std::to_string(serial++));
+  auto quoted = [](const std::string& word) {
+    std::string text = "'";
+    for (char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+  };
+  std::string command = "cd " + quoted(directory.string()) + " && " + prefix +
+                        " timeout -s KILL 60 " + quoted(scorerBinary());
+  for (const std::string& argument : arguments) command += " " + quoted(argument);
+  command += " > " + quoted(logs.string() + ".out") + " 2> " + quoted(logs.string() + ".err");
+  int status = std::system(command.c_str());
+  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                 readFile(logs.string() + ".out"), readFile(logs.string() + ".err")};
+  fs::remove(logs.string() + ".out");
+  fs::remove(logs.string() + ".err");
+  return run;
 }
 
 FileSystem& hostFileSystem() {

@@ -60,6 +60,21 @@ std::string playerLine(int rank, const std::string& name, const std::string& bbs
 // A game bulletin: a title, a heading, the ranking lines and a footer, as DOS text.
 std::string gameBulletin(const std::vector<std::string>& rankingLines);
 
+// The program that the process tests run: the one of this build, or the one that
+// KVSCORER_TESTED_BINARY names (to show that a test fails against an earlier build).
+std::string scorerBinary();
+
+struct ProgramRun {
+  int status;  // the exit status, or 128 and the signal that ended the program
+  std::string out;
+  std::string err;
+};
+// Runs the program as a new process in `directory`, after the shell words `prefix` (a umask,
+// a change of user, a limit), with `arguments`. A run that has not ended after 60 seconds is
+// killed, and shows as ended by SIGKILL.
+ProgramRun runProgram(const std::filesystem::path& directory, const std::string& prefix = "",
+                      const std::vector<std::string>& arguments = {});
+
 // A directory of the host, opened as a run opens its data directory, and closed with the
 // object.
 class OpenedDirectory {
@@ -104,8 +119,13 @@ std::string describe(FileCall call, int nth);
 class FaultyFileSystem final : public FileSystem {
  public:
   FaultyFileSystem() = default;
-  FaultyFileSystem(FileCall call, int failAt, int error)
-      : call_(call), failAt_(failAt), error_(error) {}
+  FaultyFileSystem(FileCall call, int failAt, int error) { fail(call, failAt, error); }
+
+  // Makes the `failAt`-th call of the kind `call` fail with `error`, and with `andLater` every
+  // later one too (a file system that turned read-only).
+  void fail(FileCall call, int failAt, int error, bool andLater = false) {
+    rules_.push_back({call, failAt, error, andLater});
+  }
 
   int calls(FileCall call) const { return counts_[static_cast<int>(call)]; }
   // The path that the failed call was about: the file created, written, closed, renamed
@@ -165,11 +185,17 @@ class FaultyFileSystem final : public FileSystem {
   Switch actAs(long) override { return {Switch::Outcome::kFailed, FileError::system(EPERM)}; }
 
  private:
+  // The error of this call, where a rule fails it: the one that the last fails() found.
   bool fails(FileCall call, const std::string& path);
 
+  struct Rule {
+    FileCall call;
+    int failAt;
+    int error;
+    bool andLater;
+  };
   FileSystem& real_ = realFileSystem();
-  FileCall call_ = FileCall::kCount;
-  int failAt_ = 0;
+  std::vector<Rule> rules_;
   int error_ = 0;
   int counts_[static_cast<int>(FileCall::kCount)] = {};
   std::map<int, std::string> written_;  // handles being written, and their paths

@@ -1,0 +1,395 @@
+// The other users of a shared host against a run of the superuser: the BBS's user, who owns
+// the data directory, and a stranger who may write it through its group. Whatever they lay
+// or swap in the directory, a run never reads or writes a file that they could not, never
+// waits for them for ever, and never hands them a bulletin to write into. Each case runs the
+// real program as root against the real file system.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "testing/test_support.h"
+
+namespace kvscorer {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramRun;
+using testing::readFile;
+using testing::runProgram;
+using testing::ScratchDirectory;
+using testing::testdata;
+using testing::writeFile;
+
+constexpr uid_t kBbsUser = 65534;  // nobody: a user with a passwd entry, as the BBS's user has
+constexpr uid_t kStranger = 4343;
+constexpr gid_t kUsers = 100;
+const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
+
+// Everything outside `inside` under `top`: each path with its bytes, mode and owner, so that
+// a write, a new file or a changed mode anywhere else shows.
+std::map<std::string, std::string> everythingOutside(const fs::path& top, const fs::path& inside) {
+  std::map<std::string, std::string> found;
+  for (auto entry = fs::recursive_directory_iterator(top);
+       entry != fs::recursive_directory_iterator(); ++entry) {
+    if (entry->path() == inside) {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    struct stat status;
+    if (::lstat(entry->path().c_str(), &status) != 0) continue;
+    std::string facts = std::to_string(status.st_mode) + " " + std::to_string(status.st_uid);
+    if (S_ISREG(status.st_mode)) facts += " " + readFile(entry->path());
+    found[entry->path().string()] = facts;
+  }
+  return found;
+}
+
+// A child process of another user, with the supplementary group `group`, that runs `work`
+// until it is killed.
+pid_t startAs(uid_t user, gid_t group, const std::function<void()>& work) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    gid_t groups[] = {group};
+    if (::setgroups(1, groups) != 0 || ::setresgid(user, user, user) != 0 ||
+        ::setresuid(user, user, user) != 0) {
+      ::_exit(127);
+    }
+    work();
+    ::_exit(0);
+  }
+  return child;
+}
+
+void stop(pid_t child) {
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+}
+
+class OtherUsers : public ::testing::Test {
+ protected:
+  OtherUsers() : league(scratch.path() / "league") {
+    fs::create_directory(league);
+    testing::copyFiles(testdata("run/testdata/league-07/input"), league);
+    writeFile(league / "KVSCORER.CFG", testing::dosLines({".", "07", "BBOO", "3", "2", "1"}));
+  }
+
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to act as the other users";
+  }
+
+  // Gives the league's directory, and everything in it, to `owner`, the directory writable
+  // by the group users.
+  void giveLeagueTo(uid_t owner) {
+    for (auto& entry : fs::recursive_directory_iterator(league)) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), owner, kUsers), 0);
+    }
+    ASSERT_EQ(::chown(league.c_str(), owner, kUsers), 0);
+    ASSERT_EQ(::chmod(league.c_str(), 0775), 0);
+  }
+
+  // A file that only the superuser may read, in a directory that only the superuser may enter.
+  fs::path rootOnlyFile(const std::string& bytes) {
+    fs::path directory = scratch.path() / "root-only";
+    fs::create_directory(directory);
+    ::chmod(directory.c_str(), 0700);
+    writeFile(directory / "secret", bytes);
+    ::chmod((directory / "secret").c_str(), 0600);
+    return directory / "secret";
+  }
+
+  void link(const fs::path& to, const std::string& name, uid_t owner) {
+    fs::remove(league / name);
+    fs::create_symlink(to, league / name);
+    ASSERT_EQ(::lchown((league / name).c_str(), owner, owner), 0);
+  }
+
+  ScratchDirectory scratch;
+  fs::path league;
+};
+
+// A stranger who may write the directory swaps a link of their own with a link that the run
+// may follow, again and again (renameat2 with RENAME_EXCHANGE), while the superuser's runs
+// replace the bulletin behind that link: no run ever follows the stranger's link. Both in a
+// directory of the superuser, whose runs act as the superuser, and in one of the BBS's user,
+// whose runs act as that user, with a victim that that user may write, so that the kernel's
+// checks alone are not what protects it.
+TEST_F(OtherUsers, SwappedLinksNeverRedirectAReplacement) {
+  constexpr int kRuns = 250;
+  for (uid_t owner : {uid_t{0}, kBbsUser}) {
+    SCOPED_TRACE(owner == 0 ? "a directory of the superuser" : "a directory of the BBS's user");
+    fs::remove_all(scratch.path() / "victims");
+    fs::create_directory(scratch.path() / "victims");
+    writeFile(scratch.path() / "victims" / "victim", "the victim's own bytes");
+    ASSERT_EQ(::chown((scratch.path() / "victims").c_str(), owner, owner), 0);
+    ASSERT_EQ(::chown((scratch.path() / "victims" / "victim").c_str(), owner, owner), 0);
+    ::chmod((scratch.path() / "victims" / "victim").c_str(), owner == 0 ? 0600 : 0644);
+    fs::create_directories(league / "www");
+    giveLeagueTo(owner);
+    link("www/scores.ans", "KVSCORES.ANS", owner);
+    link("../victims/victim", "SWAP", kStranger);
+    const auto before = everythingOutside(scratch.path(), league);
+
+    pid_t swapper = startAs(kStranger, kUsers, [&] {
+      const std::string a = (league / "KVSCORES.ANS").string();
+      const std::string b = (league / "SWAP").string();
+      for (;;) ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+    });
+    int succeeded = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      ProgramRun outcome = runProgram(league);
+      ASSERT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome.status;
+      succeeded += outcome.status == 0;
+    }
+    stop(swapper);
+    EXPECT_EQ(everythingOutside(scratch.path(), league), before);
+    EXPECT_GT(succeeded, 0);
+  }
+}
+
+// The BBS's user owns the directory, so a run of the superuser follows that user's links only
+// once it acts as that user: a link to a file that only the superuser may write is then the
+// kernel's to refuse, as for the BBS's user's own job.
+TEST_F(OtherUsers, LinksOfTheDirectorysOwnerReachOnlyWhatTheOwnerMay) {
+  const fs::path secret = rootOnlyFile("root's own bytes\n");
+  giveLeagueTo(kBbsUser);
+  link(secret, "KVSCORES.ANS", kBbsUser);
+  ProgramRun outcome = runProgram(league);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.ANS for writing: Permission denied.\n");
+  EXPECT_EQ(readFile(secret), "root's own bytes\n");
+
+  // The owner's own link to a file of the owner's is followed, and stays a link.
+  fs::create_directory(scratch.path() / "www");
+  ASSERT_EQ(::chown((scratch.path() / "www").c_str(), kBbsUser, kBbsUser), 0);
+  link(scratch.path() / "www" / "scores.ans", "KVSCORES.ANS", kBbsUser);
+  outcome = runProgram(league);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(fs::is_symlink(league / "KVSCORES.ANS"));
+  EXPECT_NE(readFile(scratch.path() / "www" / "scores.ans").find("Overall Rankings"),
+            std::string::npos);
+  struct stat status;
+  ASSERT_EQ(::stat((scratch.path() / "www" / "scores.ans").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kBbsUser);
+}
+
+// A run of the superuser takes a configuration only from the superuser, where no one else may
+// change it, or from the owner of the data directory it names. Nothing of another file is
+// ever shown.
+TEST_F(OtherUsers, ConfigurationThatAnotherUserControlsIsRefused) {
+  const fs::path secret = rootOnlyFile("/etc/root-secret\r\n");
+  const std::string refused = "Cannot open config file (KVSCORER.CFG): Permission denied.\n";
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+    int status;
+  } cases[] = {
+      {"a link of the BBS's user to a file of the superuser's",
+       [&] {
+         giveLeagueTo(kBbsUser);
+         link(secret, "KVSCORER.CFG", kBbsUser);
+       },
+       1},
+      {"a configuration of the superuser's that its group may write",
+       [&] {
+         ASSERT_EQ(::chown((league / "KVSCORER.CFG").c_str(), 0, kUsers), 0);
+         ::chmod((league / "KVSCORER.CFG").c_str(), 0664);
+       },
+       1},
+      {"a configuration of a stranger's, for a directory of the BBS's user",
+       [&] {
+         giveLeagueTo(kBbsUser);
+         ASSERT_EQ(::chown((league / "KVSCORER.CFG").c_str(), kStranger, kStranger), 0);
+       },
+       1},
+      {"a configuration of the BBS's user, for the BBS's user's directory",
+       [&] { giveLeagueTo(kBbsUser); }, 0},
+      {"a configuration of the superuser's that only the superuser may write",
+       [&] { ::chmod((league / "KVSCORER.CFG").c_str(), 0644); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.lay();
+    ProgramRun outcome = runProgram(league);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    EXPECT_EQ(outcome.err, c.status == 0 ? "" : refused);
+    EXPECT_EQ(outcome.out.find("secret"), std::string::npos);
+    // Back to a configuration of the superuser's in a directory of the superuser's.
+    fs::remove(league / "KVSCORER.CFG");
+    writeFile(league / "KVSCORER.CFG", testing::dosLines({".", "07", "BBOO", "3", "2", "1"}));
+    giveLeagueTo(0);
+  }
+}
+
+// Another user catches each temporary file as it is created (inotify) and tries to open it for
+// writing, to write into the bulletin once it is in place: no descriptor for writing can be
+// had, even where the umask would let the group write a new file.
+TEST_F(OtherUsers, TemporaryFilesCannotBeOpenedByAnother) {
+  giveLeagueTo(kBbsUser);
+  for (const char* bulletin : kBulletins) {
+    writeFile(league / bulletin, "previous");
+    ASSERT_EQ(::chown((league / bulletin).c_str(), kBbsUser, kUsers), 0);
+    ::chmod((league / bulletin).c_str(), 0644);
+  }
+  const fs::path report = scratch.path() / "opened";
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  pid_t catcher = startAs(kStranger, kUsers, [&] {
+    int watch = ::inotify_init();
+    ::inotify_add_watch(watch, league.c_str(), IN_CREATE);
+    char ready = 1;
+    [[maybe_unused]] ssize_t written = ::write(pipeEnds[1], &ready, 1);
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      ssize_t length = ::read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->len == 0) continue;
+        int opened = ::open((league / event->name).c_str(), O_WRONLY);
+        if (opened >= 0) {
+          ::close(::open(report.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666));
+          ::close(opened);
+        }
+      }
+    }
+  });
+  char ready;
+  ASSERT_EQ(::read(pipeEnds[0], &ready, 1), 1);
+  for (int run = 0; run < 40; ++run) {
+    ProgramRun outcome = runProgram(league, "umask 002 &&");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+  }
+  stop(catcher);
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+  EXPECT_FALSE(fs::exists(report)) << "another user opened a temporary file for writing";
+}
+
+// Any user who can read the directory can take its lock. A run waits for it at most 10
+// seconds, then fails with nothing of its pass replaced.
+TEST_F(OtherUsers, LockHeldByAnotherUserEndsTheRunAfterAWhile) {
+  for (const char* bulletin : kBulletins) writeFile(league / bulletin, "previous");
+  ::chmod(league.c_str(), 0755);
+  pid_t holder = ::fork();
+  if (holder == 0) {
+    ::setpgid(0, 0);  // flock's own child, which holds the lock too, goes with it
+    ::execlp("setpriv", "setpriv", "--reuid=4343", "--regid=4343", "--clear-groups", "flock", "-x",
+             league.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The lock is taken once flock runs sleep.
+  for (int wait = 0; wait < 100; ++wait) {
+    if (std::system(("flock -n '" + league.string() + "' true").c_str()) != 0) break;
+    ::usleep(20000);
+  }
+  const auto files = testing::fileNames(league);
+  ProgramRun outcome = runProgram(league);
+  ::kill(-holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "Cannot lock .: another process holds it.\n");
+  for (const char* bulletin : kBulletins) {
+    EXPECT_EQ(readFile(league / bulletin), "previous") << bulletin;
+  }
+  EXPECT_EQ(testing::fileNames(league), files) << "a temporary file was left behind";
+}
+
+// Inputs linked elsewhere: a pseudo-file that never ends reads as the nothing that it says it
+// holds (a link of the superuser's own), and a file of the superuser's is the kernel's to
+// refuse, once a run acts as the BBS's user who linked it. Either way the run ends by itself,
+// and publishes nothing of the file.
+TEST_F(OtherUsers, InputsLinkedElsewhereEndAndShowNothingOfTheirFiles) {
+  const fs::path secret = rootOnlyFile("(  1) root's secret line\r\n");
+  const struct {
+    fs::path to;
+    uid_t owner;
+    std::string err;
+  } cases[] = {
+      {"/proc/self/pagemap", 0,
+       "Warning: ./BBSREG.TXT lists no entries.\n"
+       "./BBSSCORE.TXT lists \"The Copper Lantern          \", which ./BBSREG.TXT does not.\n"},
+      {secret, kBbsUser, "Cannot open bulletin file (./BBSREG.TXT): Permission denied.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to.string());
+    giveLeagueTo(c.owner);
+    link(c.to, "BBSREG.TXT", c.owner);
+    ProgramRun outcome = runProgram(league);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, c.err);
+    for (const char* bulletin : kBulletins) {
+      EXPECT_EQ(readFile(league / bulletin).find("secret"), std::string::npos) << bulletin;
+    }
+  }
+}
+
+// Leftovers of dead runs that filled the disk are removed before anything is created, so the
+// next run has the room that it needs.
+TEST_F(OtherUsers, LeftoversThatFillTheDiskAreRemovedFirst) {
+  const fs::path disk = scratch.path() / "disk";
+  fs::create_directory(disk);
+  ASSERT_EQ(std::system(("mount -t tmpfs -o size=1m tmpfs '" + disk.string() + "'").c_str()), 0);
+  struct Unmount {
+    fs::path disk;
+    ~Unmount() { EXPECT_EQ(std::system(("umount '" + disk.string() + "'").c_str()), 0); }
+  } unmount{disk};
+  testing::copyFiles(league, disk);
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string chunk(64 * 1024, 'x');
+  for (int leftover = 0;; ++leftover) {
+    const fs::path name =
+        disk / ("KVPLAYER.ANS." + std::to_string(dead) + "." + std::to_string(leftover) + ".tmp");
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    bool full = std::fwrite(chunk.data(), 1, chunk.size(), file) < chunk.size();
+    full = std::fclose(file) != 0 || full;
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::minutes(11));
+    if (full) break;
+  }
+  ProgramRun outcome = runProgram(disk);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  std::vector<std::string> files = testing::fileNames(league);
+  files.insert(files.end(), {"KVPLAYER.ANS", "KVSCORES.ANS"});
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(testing::fileNames(disk), files);
+}
+
+// A run of the superuser that cannot act as the directory's owner stops before it reads a
+// bulletin: where it may not switch users, and where the owner is no user of the host.
+TEST_F(OtherUsers, RunThatCannotActAsTheOwnerStops) {
+  const struct {
+    uid_t owner;
+    const char* prefix;
+    std::string err;
+  } cases[] = {
+      {kBbsUser, "setpriv --bounding-set=-setuid,-setgid",
+       "Cannot act as the owner of .: Operation not permitted.\n"},
+      {4242, "", "Cannot act as the owner of .: user 4242 has no passwd entry.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    giveLeagueTo(c.owner);
+    ProgramRun outcome = runProgram(league, c.prefix);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(outcome.out.find("Reading"), std::string::npos);
+    EXPECT_FALSE(fs::exists(league / "KVSCORES.ANS"));
+  }
+}
+
+}  // namespace
+}  // namespace kvscorer

@@ -29,7 +29,8 @@ class ShownName {
   const char* data() const { return characters_; }
 
  private:
-  char characters_[kShownNameLength] = {};
+  // The shown characters, then filler: the buffer is whole vector steps long.
+  char characters_[32] = {};
   std::uint8_t length_ = 0;
 };
 

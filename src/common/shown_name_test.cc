@@ -37,6 +37,9 @@ TEST(ShownName, ControlBytesShowAsQuestionMarksWithinTheFirst25Characters) {
     EXPECT_EQ(shown.length(), static_cast<int>(c.shown.size()));
     EXPECT_EQ(shown.data(), shown.view().data());
   }
+  // An empty view need not point anywhere (the sanitizers check that nothing reads it).
+  EXPECT_EQ(ShownName(std::string_view()).view(), "");
+  EXPECT_EQ(ShownName().view(), "");
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 // that holds it. A key is the name as read, or, for the previous standings, the name's shown
 // form (common/shown_name.h): a row of a ranking bulletin shows only that, so both sides are
 // compared by it. Keys of names as read are views of the names in the table, whose records
-// stay in place for the whole pass, and the index's nodes come from storage inside the index
-// rather than from the heap one by one. Records are only ever appended during a pass, so
-// adding a record keeps the first one of its key.
+// stay in place for the whole pass; shown forms, and the index's nodes, come from storage
+// inside the index rather than from the heap one by one. Records are only ever appended during a
+// pass, so adding a record keeps the first one of its key.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <memory_resource>
 #include <string_view>
 #include <unordered_map>
@@ -46,11 +45,14 @@ class NameIndex {
     bool shared;  // records of other names have the same key
   };
 
+  // A copy of `key` in the index's own storage.
+  std::string_view keep(std::string_view key);
+
   const StandingsTable& table_;
   NameKey key_;
-  // The shown forms of the records' names, by record, where they are the keys.
-  std::unique_ptr<ShownName[]> shownNames_;
-  alignas(std::max_align_t) std::byte storage_[kTableCapacity * 64];
+  // The nodes and buckets of a full table, and the shown forms of its names where they are
+  // the keys.
+  alignas(std::max_align_t) std::byte storage_[kTableCapacity * (64 + kShownNameLength)];
   std::pmr::monotonic_buffer_resource arena_{storage_, sizeof storage_};
   std::pmr::unordered_map<std::string_view, FirstRecord> firstRecords_{&arena_};
 };

@@ -7,23 +7,27 @@
 
 namespace kvscorer {
 
-Status readPreviousStandings(FileReader& reader, const Directory& directory,
-                             const std::string& name, StandingsTable& table) {
+PreviousStandingsRead readPreviousStandings(FileReader& reader, const Directory& directory,
+                                            const std::string& name, StandingsTable& table) {
   const std::string path = shownPath(directory, name);
   auto cannotRead = [&](const FileError& cause) {
-    return Status::error(formatText("Cannot read bulletin file (%s)", path.c_str()), cause);
+    return PreviousStandingsRead{
+        Status::error(formatText("Cannot read bulletin file (%s)", path.c_str()), cause)};
   };
   TextInput file(reader);
   if (FileError error = file.open(directory, name); error.failed()) {
-    return error.missing() || error.isDirectory() ? Status() : cannotRead(error);
+    return error.missing() || error.isDirectory() ? PreviousStandingsRead{} : cannotRead(error);
   }
-  NameIndex entries(table, kShownNameLength);
+  NameIndex entries(table, NameKey::kShownForm);
+  int rankingLines = 0;
   ScanEnd end = rankingLineScan(file, [&](const LineBuffer& line) {
+    ++rankingLines;
     int index = entries.find(nameOfLine(line));
     if (index >= 0) table.records[index].previousRank = rankOfLine(line);
     return true;
   });
-  return end == ScanEnd::kReadError ? cannotRead(file.readError()) : Status();
+  if (end == ScanEnd::kReadError) return cannotRead(file.readError());
+  return {Status(), rankingLines};
 }
 
 }  // namespace kvscorer

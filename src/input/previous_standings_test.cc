@@ -34,7 +34,7 @@ class PreviousStandings : public ::testing::Test {
     }
     run.table().count = static_cast<int>(names.size());
   }
-  Status read(const char* name = "KVSCORES.TXT") {
+  PreviousStandingsRead read(const char* name = "KVSCORES.TXT") {
     return readPreviousStandings(run.fileSystem(), run.dataDirectory(), name, run.table());
   }
   int previousRank(int index) { return run.table().records[index].previousRank; }
@@ -51,7 +51,10 @@ TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
             dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", row(1, name28("Beta")),
                       row(1, name28("Gone BBS")), row(2, longName), row(3, name28("Alpha")),
                       row(4, name28("Beta")), "", "(  9) " + name28("Gamma")}));
-  ASSERT_TRUE(read().ok());
+  const PreviousStandingsRead previous = read();
+  ASSERT_TRUE(previous.status.ok());
+  // The ranking lines of the first block, whether they name an entry or not.
+  EXPECT_EQ(previous.rankingLines, 5);
   EXPECT_EQ(previousRank(0), 3);
   // A later row of the same name stands.
   EXPECT_EQ(previousRank(1), 4);
@@ -65,18 +68,45 @@ TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
 
 TEST_F(PreviousStandings, MissingFileOrNoRowsChangeNothing) {
   list({name28("Alpha")});
-  ASSERT_TRUE(read().ok());
+  PreviousStandingsRead previous = read();
+  ASSERT_TRUE(previous.status.ok());
+  EXPECT_EQ(previous.rankingLines, 0);
   EXPECT_EQ(previousRank(0), 0);
   run.write("KVSCORES.TXT", dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", "footer"}));
-  ASSERT_TRUE(read().ok());
+  previous = read();
+  ASSERT_TRUE(previous.status.ok());
+  EXPECT_EQ(previous.rankingLines, 0);
   EXPECT_EQ(previousRank(0), 0);
 }
 
 TEST_F(PreviousStandings, RowWithoutDigitsClearsTheRank) {
   list({name28("Alpha")});
   run.write("KVSCORES.TXT", dosLines({row(5, name28("Alpha")), "(  -) " + name28("Alpha")}));
-  ASSERT_TRUE(read().ok());
+  const PreviousStandingsRead previous = read();
+  ASSERT_TRUE(previous.status.ok());
+  EXPECT_EQ(previous.rankingLines, 2);
   EXPECT_EQ(previousRank(0), 0);
+}
+
+// A row shows a name's control bytes as "?". Both sides are matched in that shown form: an
+// entry finds the row that the writer made of its name, and the row of a plain form that an
+// earlier version wrote with the control bytes themselves. Names of which only the control
+// bytes differ show alike, and a row cannot tell them apart.
+TEST_F(PreviousStandings, ControlBytesAreMatchedInTheirShownForm) {
+  list({name28("Clip\x1b]52;c;aGk=\x07 BBS"), name28("Bell\x07 BBS"), name28("Node\x01"),
+        name28("Node\x02"), name28("Del\x7f BBS"), name28("Caf\x82 \x9b\x9d")});
+  run.write("KVSCORES.TXT",
+            dosLines({row(1, name28("Clip?]52;c;aGk=? BBS")), row(2, name28("Bell\x07 BBS")),
+                      row(3, name28("Node?")), row(4, name28("Del? BBS")),
+                      row(5, name28("Caf? ??")), row(6, name28("Caf\x82 \x9b\x9d"))}));
+  ASSERT_TRUE(read().status.ok());
+  EXPECT_EQ(previousRank(0), 1);
+  EXPECT_EQ(previousRank(1), 2);
+  EXPECT_EQ(previousRank(2), 0);
+  EXPECT_EQ(previousRank(3), 0);
+  EXPECT_EQ(previousRank(4), 4);
+  // Bytes from 0x80 up are letters, shown as they are.
+  EXPECT_EQ(previousRank(5), 6);
 }
 
 // A player's row is found by the player's own name; the name of the player's BBS takes no
@@ -89,7 +119,7 @@ TEST_F(PreviousStandings, PlayersAreFoundByTheirOwnNames) {
   players[1].name.assign(name28("Old Tam"));
   run.table().count = 2;
   run.write("KVPLAYER.TXT", dosLines({row(2, name28("Old Tam"))}));
-  ASSERT_TRUE(read("KVPLAYER.TXT").ok());
+  ASSERT_TRUE(read("KVPLAYER.TXT").status.ok());
   EXPECT_EQ(previousRank(0), 0);
   EXPECT_EQ(previousRank(1), 2);
 }
@@ -104,7 +134,7 @@ TEST_F(PreviousStandings, RowThatCouldStandForEntriesOfDifferentNamesIsTakenByNo
             dosLines({row(1, name28("Starfall Outpost BBS Node 9")),
                       row(2, name28("Starfall Outpost BBS Node 8")), row(3, name28("Twin")),
                       row(4, name28("Riverside Data Hub"))}));
-  ASSERT_TRUE(read().ok());
+  ASSERT_TRUE(read().status.ok());
   EXPECT_EQ(previousRank(0), 0);
   EXPECT_EQ(previousRank(1), 0);
   EXPECT_EQ(previousRank(2), 3);
@@ -118,10 +148,10 @@ TEST_F(PreviousStandings, RowThatCouldStandForEntriesOfDifferentNamesIsTakenByNo
 TEST_F(PreviousStandings, FileThatCannotBeReadFailsThePass) {
   list({name28("Alpha")});
   std::filesystem::create_directory(run.file("KVSCORES.TXT"));
-  EXPECT_TRUE(read().ok());
+  EXPECT_TRUE(read().status.ok());
   std::filesystem::remove(run.file("KVSCORES.TXT"));
   ASSERT_EQ(::mkfifo(run.file("KVSCORES.TXT").c_str(), 0644), 0);
-  EXPECT_EQ(read().errorMessage(),
+  EXPECT_EQ(read().status.errorMessage(),
             "Cannot read bulletin file (" + run.file("KVSCORES.TXT") + "): Not a regular file.\n");
 }
 
@@ -133,7 +163,7 @@ TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
     rows += row(rank, name28("S" + std::to_string(rank))) + "\r\n";
   run.write("KVPLAYER.TXT", rows);
   EXPECT_EQ(readPreviousStandings(faulty, run.dataDirectory(), "KVPLAYER.TXT", run.table())
-                .errorMessage(),
+                .status.errorMessage(),
             "Cannot read bulletin file (" + run.file("KVPLAYER.TXT") + "): Input/output error.\n");
 }
 

@@ -15,10 +15,6 @@ namespace kvscorer {
 // three-digit rank field that the next run reads back.
 inline constexpr int kTableCapacity = 999;
 
-// The most characters of a name that a row of a ranking bulletin shows; the next run reads
-// a name back from its row by those characters.
-inline constexpr int kShownNameLength = 25;
-
 // A text field of 30 characters: a name of at most 28 characters, or a player's BBS name
 // filled with blanks to the full 30.
 class NameField {

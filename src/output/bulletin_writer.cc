@@ -14,10 +14,6 @@ BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dat
           filePath(dataDirectory, layout.plainFileName)};
 }
 
-int shownLength(const NameField& name) {
-  return static_cast<int>(std::min(name.view().size(), std::size_t{kShownNameLength}));
-}
-
 std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPossibleScore) {
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(table.count));

@@ -85,9 +85,6 @@ Status checkRankingBulletin(FileReplacer& replacer, const BulletinLayout& layout
                             const Directory& directory, const Settings& settings,
                             const StandingsTable& table);
 
-// How many characters of a name a row shows: the next run reads a name back by them.
-int shownLength(const NameField& name);
-
 // The indices of the entries to list, in the order of their rows.
 std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPossibleScore);
 

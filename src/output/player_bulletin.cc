@@ -1,16 +1,18 @@
 #include "output/player_bulletin.h"
 
+#include "common/shown_name.h"
 #include "platform/cp437.h"
 
 namespace kvscorer {
 namespace {
 
 void writePlayerRow(BulletinPair& bulletin, const StandingRecord& player, int overallRank) {
+  const ShownName name(player.name.view());
+  const ShownName bbsName(player.bbsName.view());
   bulletin.write<"\e[0;31m(\e[1m%3d\e[0;31m) \e[37m%.*s    \e[1m%4d   \e[0m%.*s",
-                 "(%3d) %.*s    %4d   %.*s">(
-      overallRank, shownLength(player.name), player.name.view().data(),
-      static_cast<int>(player.totalPoints), shownLength(player.bbsName),
-      player.bbsName.view().data());
+                 "(%3d) %.*s    %4d   %.*s">(overallRank, name.length(), name.data(),
+                                             static_cast<int>(player.totalPoints), bbsName.length(),
+                                             bbsName.data());
   if (player.previousRank == 0) {
     bulletin.write<"    -\n", "    -\n">();
   } else {

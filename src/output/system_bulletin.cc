@@ -1,5 +1,6 @@
 #include "output/system_bulletin.h"
 
+#include "common/shown_name.h"
 #include "platform/cp437.h"
 
 namespace kvscorer {
@@ -7,15 +8,15 @@ namespace {
 
 // "\e[4C" moves the cursor over the four blanks of the plain row before the category ranks.
 void writeSystemRow(BulletinPair& bulletin, const StandingRecord& system, int overallRank) {
+  const ShownName name(system.name.view());
   bulletin.write<
       "\e[0;31m(\e[1m%3d\e[0;31m) \e[37m%.*s    \e[1m%4d\e[4C\e[0m%3d\e[1;30m/\e[0m%-3d  "
       "%3d\e[1;30m/\e[0m%-3d  %3d\e[1;30m/\e[0m%-3d",
       "(%3d) %.*s    %4d    %3d/%-3d  %3d/%-3d  %3d/%-3d">(
-      overallRank, shownLength(system.name), system.name.view().data(),
-      static_cast<int>(system.totalPoints), static_cast<int>(system.firstCategoryRank),
-      static_cast<int>(system.firstCategoryPoints), static_cast<int>(system.scoreRank),
-      static_cast<int>(system.scorePoints), static_cast<int>(system.networthRank),
-      static_cast<int>(system.networthPoints));
+      overallRank, name.length(), name.data(), static_cast<int>(system.totalPoints),
+      static_cast<int>(system.firstCategoryRank), static_cast<int>(system.firstCategoryPoints),
+      static_cast<int>(system.scoreRank), static_cast<int>(system.scorePoints),
+      static_cast<int>(system.networthRank), static_cast<int>(system.networthPoints));
   if (system.previousRank == 0) {
     bulletin.write<"   -\n", "   -\n">();
   } else {

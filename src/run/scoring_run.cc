@@ -80,10 +80,9 @@ class Run {
       }
     }
     console_.out("     * Reading old %s\n", steps.bulletin.plainFileName);
-    if (!succeeded(console_, readPreviousStandings(fileSystem_, dataDirectory_,
-                                                   steps.bulletin.plainFileName, *table_))) {
-      return false;
-    }
+    const PreviousStandingsRead previous = readPreviousStandings(
+        fileSystem_, dataDirectory_, steps.bulletin.plainFileName, *table_);
+    if (!succeeded(console_, previous.status)) return false;
 
     console_.out("%s", steps.pointsLine);
     scoreEntries(*table_, settings_);
@@ -94,6 +93,17 @@ class Run {
     }
 
     BulletinPaths paths = bulletinPaths(steps.bulletin, settings_.dataDirectory);
+    // No rows where the previous bulletin lists entries comes of a first bulletin caught
+    // while the game rewrites it, or of weights all 0, rather than of a new season: the new
+    // bulletin would wipe the standings, and with them the ranks that the next run reads
+    // back. A sysop who starts a new season empties the plain form.
+    if (previous.rankingLines > 0 && orderOfRows(*table_, possible).empty()) {
+      console_.err(
+          "%s would list no entries, but the previous one lists %d: nothing of this pass is "
+          "replaced.\nTo start a new season, empty %s.\n",
+          paths.plain.c_str(), previous.rankingLines, paths.plain.c_str());
+      return false;
+    }
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     console_.out(creating, paths.ansi.c_str());
     console_.out(creating, paths.plain.c_str());

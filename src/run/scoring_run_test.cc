@@ -196,7 +196,7 @@ TEST(ScoringRunProcess, UnwritableDataDirectoryStopsAtTheWriter) {
 // Warnings go to standard error, and the run goes on as it would without them: a weight
 // line cut to its four characters, a first-category bulletin that lists no entries, and a
 // pass whose total possible score lists no entry, which comes before the pass's writer's
-// failure.
+// failure (over previous bulletins that list no entries either, or it would not reach it).
 TEST_F(League07, WarningsGoToStandardErrorAndChangeNothingElse) {
   run.write("KVSCORER.CFG",
             testing::dosLines({run.directory().path().string(), "07", "BBOO", "0003x", "2", "1"}));
@@ -212,6 +212,8 @@ TEST_F(League07, WarningsGoToStandardErrorAndChangeNothingElse) {
             "Warning: DATA/PLYREG.TXT lists no entries.\n");
 
   run.configure("07", "BBOO", 0, 0, 0);
+  run.write("KVSCORES.TXT", "");
+  run.write("KVPLAYER.TXT", "");
   ::chmod(run.file("KVPLAYER.TXT").c_str(), 0444);
   EXPECT_EQ(run.run(), 1);
   EXPECT_EQ(run.err(),

@@ -110,9 +110,17 @@ def mismatch():
     assert err == b'.\\BBSSCORE.TXT lists "Stranger BBS", which .\\BBSREG.TXT does not.\r\n', err
 
 
-def version_and_check():
+def version_help_usage_error_and_check():
     done = subprocess.run([WINE, EXE, "--version"], capture_output=True, timeout=120)
     assert (done.returncode, done.stdout, done.stderr) == (0, b"kvscorer 1.0\r\n", b""), done
+    # A Windows install has no examples directory for the usage text to name.
+    done = subprocess.run([WINE, EXE, "--help"], capture_output=True, timeout=120)
+    assert (done.returncode, done.stderr) == (0, b""), done
+    assert done.stdout.endswith(b"; 2 for an unknown option.\r\n"), done.stdout
+    assert b"See man" not in done.stdout, done.stdout
+    done = subprocess.run([WINE, EXE, "KVSCORER.CFG", "--chek"], capture_output=True, timeout=120)
+    assert (done.returncode, done.stdout, done.stderr) == (
+        2, b"", b"kvscorer: unknown option '--chek'\r\nTry 'kvscorer --help' for more information.\r\n"), done
     directory = league()
     before = {name: (directory / name).read_bytes() for name in files(directory)}
     done = subprocess.run([WINE, EXE, "--check"], cwd=directory, capture_output=True, timeout=120)
@@ -173,7 +181,8 @@ def scheduled_task():
 
 
 TESTS = [league_07, second_run_replaces_every_bulletin, missing_configuration,
-         missing_bulletin, mismatch, version_and_check, read_only_bulletin, scheduled_task]
+         missing_bulletin, mismatch, version_help_usage_error_and_check, read_only_bulletin,
+         scheduled_task]
 
 
 def main() -> int:

@@ -3,10 +3,12 @@
 lintian finds nothing to say, not even a pedantic remark or a piece of information (so the
 program keeps its hardening and its stripping, and the documents stay gzipped); the control
 fields and the files with their modes are those of the golden files below, whatever the
-architecture; the package is of the tree's architecture and depends on the C library alone.
+architecture; the package is of the tree's architecture and depends on the C library alone;
+its program's usage text and its manual page name the examples where the package puts them.
 
-    package_test.py CPACK LINTIAN BUILD_DIR ARCHITECTURE
+    package_test.py CPACK LINTIAN BUILD_DIR ARCHITECTURE [EMULATOR ...]
 """
+import gzip
 import pathlib
 import re
 import subprocess
@@ -15,6 +17,8 @@ import tempfile
 
 CPACK, LINTIAN, ARCHITECTURE = sys.argv[1], sys.argv[2], sys.argv[4]
 BUILD = pathlib.Path(sys.argv[3])
+EMULATOR = sys.argv[5:]
+EXAMPLES = "/usr/share/doc/kvscorer/examples"
 GOLDEN = pathlib.Path(__file__).parent / "testdata"
 # Fields that differ from one architecture to the next; each is checked on its own.
 OWN_FIELDS = ("Architecture", "Depends", "Installed-Size")
@@ -60,7 +64,20 @@ def files_and_modes(package):
     assert files == (GOLDEN / "contents").read_text(), files
 
 
-TESTS = [lintian_is_silent, control_fields, files_and_modes]
+def documents_name_the_examples(package):
+    with tempfile.TemporaryDirectory(prefix="kvscorer-package-tree-") as tree:
+        command("dpkg-deb", "--extract", str(package), tree)
+        root = pathlib.Path(tree)
+        assert (root / EXAMPLES.lstrip("/") / "KVSCORER.CFG").is_file(), EXAMPLES
+        usage = command(*EMULATOR, str(root / "usr/bin/kvscorer"), "--help")
+        last = f"See man kvscorer, and the examples in {EXAMPLES}.\n"
+        assert usage.endswith("\n\n" + last), usage
+        manual = gzip.decompress((root / "usr/share/man/man1/kvscorer.1.gz").read_bytes())
+        assert f".IR {EXAMPLES} ,".encode() in manual, manual
+        assert b"@" not in manual, manual
+
+
+TESTS = [lintian_is_silent, control_fields, files_and_modes, documents_name_the_examples]
 
 
 def main() -> int:

@@ -29,7 +29,9 @@ function(kvscorer_gzipped source output)
   execute_process(COMMAND ${KVSCORER_GZIP} -9 -n -c ${source} OUTPUT_FILE ${output}
                   COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
-kvscorer_gzipped(${PROJECT_SOURCE_DIR}/docs/kvscorer.1 ${CMAKE_BINARY_DIR}/kvscorer.1.gz)
+# The manual page names the examples where this configuration installs them.
+configure_file(${PROJECT_SOURCE_DIR}/docs/kvscorer.1 ${CMAKE_BINARY_DIR}/kvscorer.1 @ONLY)
+kvscorer_gzipped(${CMAKE_BINARY_DIR}/kvscorer.1 ${CMAKE_BINARY_DIR}/kvscorer.1.gz)
 kvscorer_gzipped(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/changelog.gz)
 
 install(FILES ${CMAKE_BINARY_DIR}/kvscorer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -81,7 +83,7 @@ include(CPack)
 
 # The package of this tree, built and checked the way a distributor would (lintian).
 if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT KVSCORER_SANITIZE)
-  find_program(KVSCORER_LINTIAN lintian REQUIRED)
+  # lintian was found with the other tools that the tests need (cmake/test_tools.cmake).
   if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
     set(architecture ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
   else()
@@ -90,6 +92,7 @@ if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT KVSCORER_SANITIZE
   endif()
   add_test(NAME Package.DebianPackageIsCleanAndComplete
            COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/package_test.py ${CMAKE_CPACK_COMMAND}
-                   ${KVSCORER_LINTIAN} ${CMAKE_BINARY_DIR} ${architecture})
+                   ${KVSCORER_LINTIAN} ${CMAKE_BINARY_DIR} ${architecture}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR})
   set_tests_properties(Package.DebianPackageIsCleanAndComplete PROPERTIES TIMEOUT 300)
 endif()

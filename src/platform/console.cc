@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <utility>
 
 #include "platform/text_format.h"
 
@@ -21,6 +22,11 @@ void put(std::FILE* stream, const std::string& text) {
 
 }  // namespace
 
+void Console::putOut(std::string text) {
+  if (!screenLike_) std::erase(text, '\r');
+  put(out_, text);
+}
+
 void Console::clearScreen() {
   if (terminal_) std::fputs("\e[2J\e[H", out_);
   if (driver_ != nullptr) {
@@ -39,7 +45,7 @@ void Console::screen(const char* format, ...) {
     std::fflush(out_);
     driver_->colour(colour_ & 15);
   }
-  put(out_, text);
+  putOut(std::move(text));
   if (terminal_) std::fputs("\e[0m", out_);
   if (driver_ != nullptr) {
     std::fflush(out_);
@@ -50,8 +56,9 @@ void Console::screen(const char* format, ...) {
 void Console::out(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
-  put(out_, formatText(format, arguments));
+  std::string text = formatText(format, arguments);
   va_end(arguments);
+  putOut(std::move(text));
 }
 
 void Console::err(const char* format, ...) {

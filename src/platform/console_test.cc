@@ -17,12 +17,16 @@ void writeSome(Console& console) {
   console.setColour(kYellow);
   console.screen("League %s\n\r", "07");
   console.err("Cannot open %s.\n", "X");
+  console.out("     * Creating %s\n\r", "A.ANS");
 }
 
-TEST(Console, AnywhereButATerminalWritesTheTextAsItStands) {
+// A log file, a pipe or the journal gets lines of text: no colour, no clearing, and not one
+// CR, of the screen text or of the lines of standard output.
+TEST(Console, AnywhereButATerminalWritesTheTextWithoutItsCRs) {
   testing::CapturedConsole captured(false);
   writeSome(captured.console());
-  EXPECT_EQ(captured.out(), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\nLeague 07\n\r");
+  EXPECT_EQ(captured.out(),
+            "\nKelvaran Scorer 1.0 by Vozavor Zodod\nLeague 07\n     * Creating A.ANS\n");
   EXPECT_EQ(captured.err(), "Cannot open X.\n");
 }
 
@@ -33,7 +37,8 @@ TEST(Console, OnATerminalScreenTextIsColouredAndReset) {
             "\e[2J\e[H"
             "\e[1;37m\n\rKelvaran Scorer 1.0\e[0m"
             " by Vozavor Zodod\n"
-            "\e[1;33mLeague 07\n\r\e[0m");
+            "\e[1;33mLeague 07\n\r\e[0m"
+            "     * Creating A.ANS\n\r");
   EXPECT_EQ(captured.err(), "Cannot open X.\n");
 }
 
@@ -61,7 +66,8 @@ TEST(Console, StandardOutputComesOutBeforeStandardError) {
 }
 
 // A console window takes its colours through calls: each comes with the text written so far
-// already out, so that text and colours keep their order.
+// already out, so that text and colours keep their order. It is a terminal: its text keeps
+// every CR.
 std::string calls;
 std::FILE* windowOut = nullptr;
 void note(const std::string& call) {
@@ -82,6 +88,11 @@ TEST(Console, ConsoleWindowGetsItsColoursBetweenTheTexts) {
   Console console(windowOut, err, &kRecordingDriver);
   writeSome(console);
   EXPECT_EQ(calls, "clear@0 colour 15@0 reset@21 colour 14@39 reset@50 ");
+  std::rewind(windowOut);
+  char text[256] = {};
+  std::size_t length = std::fread(text, 1, sizeof text - 1, windowOut);
+  EXPECT_EQ(std::string(text, length),
+            "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\nLeague 07\n\r     * Creating A.ANS\n\r");
   std::fclose(windowOut);
   std::fclose(err);
 }

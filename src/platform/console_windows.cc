@@ -1,6 +1,9 @@
 // The console of a process on Windows: a console window takes its colours through the
-// console's own calls. The standard streams are binary, so that the console text and the
-// lines of standard output come out byte for byte as on every other system.
+// console's own calls, and its standard streams are binary, so that the console text and the
+// lines of standard output come out byte for byte as on a terminal of every other system.
+// Anywhere else (a `>> LOG 2>&1` of a scheduled task, a pipe) both standard streams are in
+// text mode, and standard output gets no CR of the text: every "\n" then goes out as CR LF,
+// on standard error too, so that the log is Windows text throughout.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -44,15 +47,17 @@ const ScreenDriver kWindowsConsole = {clearConsole, setConsoleColour, resetConso
 }  // namespace
 
 Console Console::forProcess() {
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
   DWORD mode;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleMode(consoleOutput(), &mode) &&
       GetConsoleScreenBufferInfo(consoleOutput(), &info)) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     originalAttributes = info.wAttributes;
     return Console(stdout, stderr, &kWindowsConsole);
   }
+  _setmode(_fileno(stdout), _O_TEXT);
+  _setmode(_fileno(stderr), _O_TEXT);
   return Console(stdout, stderr, false);
 }
 

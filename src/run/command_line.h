@@ -1,6 +1,8 @@
-// The command line of the scorer: one optional argument, the configuration file; or, as the
-// first argument exactly, one of the options. Every other argument is a configuration path,
-// as it has always been, so that a nightly job that works today keeps working.
+// The command line of the scorer, in the GNU manner: the options (--check, --version, --help
+// and -h) may stand anywhere, "--" ends them, and the first operand is the configuration
+// file. Further operands are ignored, as they always have been, so that a BBS event
+// scheduler may append a node number. Any other argument that begins with "-" before "--"
+// is a usage error ("-" alone is an operand).
 #pragma once
 
 #include <string>
@@ -8,20 +10,26 @@
 
 namespace kvscorer {
 
-// The configuration file used when no argument names one.
+// The configuration file used when no operand names one.
 inline constexpr const char* kDefaultConfigurationPath = "KVSCORER.CFG";
 
+// In the order of precedence where several options are given: --help wins, then --version,
+// then --check.
 enum class Mode {
   kRun,
-  kCheck,    // --check [CONFIG]: a whole run that replaces and creates nothing
-  kVersion,  // --version
-  kHelp,     // --help, -h
+  kCheck,       // --check: a whole run that replaces and creates nothing
+  kVersion,     // --version
+  kHelp,        // --help, -h
+  kUsageError,  // an unknown option: the run reads and writes nothing
 };
 
 struct CommandLine {
   Mode mode = Mode::kRun;
-  // Of the argument, the first 120 characters, as the DOS program took them.
+  // Of the first operand, the first 120 characters: a longer path is cut, not refused, as
+  // nightly jobs have always had it.
   std::string configurationPath = kDefaultConfigurationPath;
+  // With kUsageError: the first argument that stands as an option but is none, as given.
+  std::string unknownOption;
 };
 
 // Reads the arguments, the program name not included.

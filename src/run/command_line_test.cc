@@ -2,74 +2,140 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "run/scoring_run.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
 namespace {
 
-// Only an exact first argument is an option; every other argument is a configuration path,
-// as it has always been.
-TEST(CommandLine, OnlyAnExactFirstArgumentIsAnOption) {
+std::string missing(const std::string& path) {
+  return "Cannot open config file (" + path + "): No such file or directory.\n";
+}
+
+std::string unknown(const std::string& option) {
+  return "kvscorer: unknown option '" + option + "'\nTry 'kvscorer --help' for more information.\n";
+}
+
+// Options stand anywhere, "--" ends them, the first operand is the configuration file and
+// the others are ignored; anything else that stands as an option is a usage error, which
+// reads and writes nothing, shows no banner and ends with status 2. A run or a check in a
+// directory without the configuration file ends at it, with status 1.
+TEST(CommandLine, ArgumentListsGiveTheirModeConfigurationAndStatus) {
   const struct {
     std::vector<std::string> arguments;
     Mode mode;
     std::string configurationPath;
+    int status;
+    std::string err;
   } cases[] = {
-      {{}, Mode::kRun, "KVSCORER.CFG"},
-      {{"/srv/league/KV.CFG", "more"}, Mode::kRun, "/srv/league/KV.CFG"},
-      {{std::string(130, 'c')}, Mode::kRun, std::string(120, 'c')},
-      {{"--version"}, Mode::kVersion, "KVSCORER.CFG"},
-      {{"--version", "KV.CFG"}, Mode::kVersion, "KVSCORER.CFG"},
-      {{"--help"}, Mode::kHelp, "KVSCORER.CFG"},
-      {{"-h"}, Mode::kHelp, "KVSCORER.CFG"},
-      {{"--check"}, Mode::kCheck, "KVSCORER.CFG"},
-      {{"--check", "KV.CFG", "more"}, Mode::kCheck, "KV.CFG"},
-      {{"--Version"}, Mode::kRun, "--Version"},
-      {{"--check=KV.CFG"}, Mode::kRun, "--check=KV.CFG"},
-      {{"-v"}, Mode::kRun, "-v"},
-      {{"KV.CFG", "--help"}, Mode::kRun, "KV.CFG"},
+      {{}, Mode::kRun, "KVSCORER.CFG", 1, missing("KVSCORER.CFG")},
+      {{"KV.CFG"}, Mode::kRun, "KV.CFG", 1, missing("KV.CFG")},
+      {{"KV.CFG", "7"}, Mode::kRun, "KV.CFG", 1, missing("KV.CFG")},  // a node number
+      {{std::string(130, 'c')},
+       Mode::kRun,
+       std::string(120, 'c'),
+       1,
+       missing(std::string(120, 'c'))},
+      {{""}, Mode::kRun, "", 1, missing("")},
+      {{"-"}, Mode::kRun, "-", 1, missing("-")},
+      {{"--check"}, Mode::kCheck, "KVSCORER.CFG", 1, missing("KVSCORER.CFG")},
+      {{"--check", "KV.CFG", "7"}, Mode::kCheck, "KV.CFG", 1, missing("KV.CFG")},
+      {{"KV.CFG", "--check"}, Mode::kCheck, "KV.CFG", 1, missing("KV.CFG")},
+      {{"KV.CFG", "7", "--check"}, Mode::kCheck, "KV.CFG", 1, missing("KV.CFG")},
+      {{"--version"}, Mode::kVersion, "KVSCORER.CFG", 0, ""},
+      {{"KV.CFG", "--version"}, Mode::kVersion, "KV.CFG", 0, ""},
+      {{"--check", "--version"}, Mode::kVersion, "KVSCORER.CFG", 0, ""},
+      {{"--help"}, Mode::kHelp, "KVSCORER.CFG", 0, ""},
+      {{"-h"}, Mode::kHelp, "KVSCORER.CFG", 0, ""},
+      {{"KV.CFG", "-h"}, Mode::kHelp, "KV.CFG", 0, ""},
+      {{"--version", "--help", "--check"}, Mode::kHelp, "KVSCORER.CFG", 0, ""},
+      {{"--", "--check"}, Mode::kRun, "--check", 1, missing("--check")},
+      {{"--check", "--", "-h", "--bogus"}, Mode::kCheck, "-h", 1, missing("-h")},
+      {{"--", "--"}, Mode::kRun, "--", 1, missing("--")},
+      {{"KV.CFG", "--", "-x"}, Mode::kRun, "KV.CFG", 1, missing("KV.CFG")},
+      {{"--chek"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("--chek")},
+      {{"-V"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("-V")},
+      {{"--chec", "KV.CFG"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("--chec")},
+      {{"--Version"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("--Version")},
+      {{"--check=KV.CFG"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("--check=KV.CFG")},
+      {{"--version=1"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("--version=1")},
+      {{"--help=all"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("--help=all")},
+      {{"--help", "-x"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("-x")},
+      {{"KV.CFG", "-x", "--bogus", "--help"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("-x")},
+      {{"-x", "--"}, Mode::kUsageError, "KVSCORER.CFG", 2, unknown("-x")},
   };
+  testing::ScratchDirectory directory;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(directory.path());
   for (const auto& c : cases) {
     std::string shown;
-    for (const std::string& argument : c.arguments) shown += argument + " ";
+    for (const std::string& argument : c.arguments) shown += "'" + argument + "' ";
     SCOPED_TRACE(shown);
     CommandLine commandLine = parseCommandLine(c.arguments);
     EXPECT_EQ(commandLine.mode, c.mode);
     EXPECT_EQ(commandLine.configurationPath, c.configurationPath);
+
+    testing::CapturedConsole console;
+    testing::PinnedClock clock(testing::kExampleTime);
+    EXPECT_EQ(scoringRun(c.arguments, console.console(), testing::hostFileSystem(), clock), c.status);
+    EXPECT_EQ(console.err(), c.err);
+    std::string out;
+    if (c.mode == Mode::kRun || c.mode == Mode::kCheck) {
+      out = "\nKelvaran Scorer 1.0 by Vozavor Zodod\n";
+    } else if (c.mode == Mode::kVersion) {
+      out = "kvscorer 1.0\n";
+    } else if (c.mode == Mode::kHelp) {
+      out = kUsageText;
+    }
+    EXPECT_EQ(console.out(), out);
+    EXPECT_TRUE(testing::fileNames(directory.path()).empty());
   }
+  std::filesystem::current_path(before);
 }
 
-// --version and --help write their text to standard output and end with status 0: no
-// banner and no screen control, not even on a terminal, and nothing read or written.
-TEST(CommandLine, VersionAndHelpWriteTheirTextOnly) {
+// --version and --help write their text to standard output and end with status 0, a usage
+// error its message to standard error with status 2: no banner and no screen control, not
+// even on a terminal, and nothing read or written.
+TEST(CommandLine, VersionHelpAndUsageErrorsWriteTheirTextOnly) {
   const struct {
     const char* option;
+    int status;
     std::string out;
+    std::string err;
   } cases[] = {
-      {"--version", "kvscorer 1.0\n"},
-      {"--help", kUsageText},
-      {"-h", kUsageText},
+      {"--version", 0, "kvscorer 1.0\n", ""},
+      {"--help", 0, kUsageText, ""},
+      {"-h", 0, kUsageText, ""},
+      {"--chek", 2, "", unknown("--chek")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
     testing::ScratchDirectory directory;
     testing::CapturedConsole terminal(true);
     testing::PinnedClock clock(testing::kExampleTime);
-    EXPECT_EQ(scoringRun({c.option}, terminal.console(), testing::hostFileSystem(), clock), 0);
+    EXPECT_EQ(scoringRun({c.option}, terminal.console(), testing::hostFileSystem(), clock),
+              c.status);
     EXPECT_EQ(terminal.out(), c.out);
-    EXPECT_EQ(terminal.err(), "");
+    EXPECT_EQ(terminal.err(), c.err);
     EXPECT_TRUE(testing::fileNames(directory.path()).empty());
   }
 }
 
-TEST(CommandLine, UsageTextNamesTheOptionsTheDefaultFileAndTheExitStatus) {
+// The usage text ends with where the manual and the examples are, as this build installs
+// them.
+TEST(CommandLine, UsageTextNamesTheOptionsTheExitStatusAndTheExamples) {
   const std::string usage = kUsageText;
   EXPECT_TRUE(usage.starts_with("Usage: kvscorer"));
-  for (const char* part : {"--check", "--version", "--help", "KVSCORER.CFG", "Exit status: 0",
-                           "1 at the first failure"}) {
+  for (const char* part : {"--check", "--version", "--help", "-h", "--  ", "KVSCORER.CFG",
+                           "Exit status: 0", "1 at the first failure", "2 for an unknown option"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
+  EXPECT_TRUE(usage.ends_with(
+      "unknown option.\n\nSee man kvscorer, and the examples in " KVSCORER_EXAMPLES_DIRECTORY
+      ".\n"))
+      << usage;
 }
 
 }  // namespace

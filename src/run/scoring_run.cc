@@ -17,6 +17,10 @@
 namespace kvscorer {
 namespace {
 
+// The console texts end their lines in "\n\r": text written straight to a screen is not
+// translated, so on a terminal the "\n" only moves the cursor down and the "\r" returns it to
+// the first column. Away from a terminal the console drops every CR (platform/console.h).
+
 // What the passes of a run differ in, apart from the game's first-category bulletin.
 struct PassSteps {
   Pass pass;
@@ -212,6 +216,11 @@ class OpenedDirectory {
 int scoringRun(const std::vector<std::string>& arguments, Console& console, FileSystem& fileSystem,
                Clock& clock) {
   const CommandLine commandLine = parseCommandLine(arguments);
+  if (commandLine.mode == Mode::kUsageError) {
+    console.err("kvscorer: unknown option '%s'\nTry 'kvscorer --help' for more information.\n",
+                commandLine.unknownOption.c_str());
+    return 2;
+  }
   if (commandLine.mode == Mode::kVersion) {
     console.out("kvscorer %s\n", kVersionText);
     return 0;

@@ -15,7 +15,8 @@
 namespace kvscorer {
 
 // Runs the scorer with the command-line `arguments` (the program name not included) and
-// returns the exit status: 0 when both passes succeeded, 1 after the first failure.
+// returns the exit status: 0 when both passes succeeded, 1 after the first failure, 2 for a
+// usage error (an unknown option), which only standard error hears of.
 int scoringRun(const std::vector<std::string>& arguments, Console& console, FileSystem& fileSystem,
                Clock& clock);
 

@@ -122,9 +122,9 @@ TEST_F(League07, FailureInThePlayerPassKeepsTheNewSystemBulletins) {
 // The console transcript of each way a run can stop, whole.
 TEST_F(League07, FailingRunsStopAtTheFirstFailureWithTheirMessage) {
   const std::string banner =
-      "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
-      "   Determining scores for Hollow Kingdoms War League 07\n\r\n\r"
-      "   Working on top systems:\n\r"
+      "\nKelvaran Scorer 1.0 by Vozavor Zodod\n"
+      "   Determining scores for Hollow Kingdoms War League 07\n\n"
+      "   Working on top systems:\n"
       "     * Reading DATA/BBSREG.TXT\n";
   const std::string input = "run/testdata/league-07/input/";
 
@@ -179,15 +179,15 @@ TEST(ScoringRunProcess, UnwritableDataDirectoryStopsAtTheWriter) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string creating = mode.empty() ? "     * Creating " : "     * Would create ";
     EXPECT_EQ(readFile(scratch.path() / "out.log"),
-              "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
-              "   Determining scores for Hollow Kingdoms War League 07\n\r\n\r"
-              "   Working on top systems:\n\r"
+              "\nKelvaran Scorer 1.0 by Vozavor Zodod\n"
+              "   Determining scores for Hollow Kingdoms War League 07\n\n"
+              "   Working on top systems:\n"
               "     * Reading ./BBSREG.TXT\n"
               "     * Reading ./BBSSCORE.TXT\n"
               "     * Reading ./BBSWORTH.TXT\n"
               "     * Reading old KVSCORES.TXT\n"
-              "     * Determining over points per system\n\r" +
-                  creating + "./KVSCORES.ANS\n\r" + creating + "./KVSCORES.TXT\n\r");
+              "     * Determining over points per system\n" +
+                  creating + "./KVSCORES.ANS\n" + creating + "./KVSCORES.TXT\n");
     EXPECT_EQ(readFile(scratch.path() / "err.log"),
               "Cannot open ./KVSCORES.ANS for writing: Permission denied.\n");
   }
@@ -226,7 +226,7 @@ TEST_F(League07, WarningsGoToStandardErrorAndChangeNothingElse) {
 TEST(ScoringRun, MissingConfigurationShowsTheBannerAndItsPath) {
   TestRun run;
   EXPECT_EQ(run.run({run.file("NONE.CFG")}), 1);
-  EXPECT_EQ(run.out(), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
+  EXPECT_EQ(run.out(), "\nKelvaran Scorer 1.0 by Vozavor Zodod\n");
   EXPECT_EQ(run.err(), "Cannot open config file (DATA/NONE.CFG): No such file or directory.\n");
   EXPECT_TRUE(fileNames(run.directory().path()).empty());
 }
@@ -255,9 +255,12 @@ TEST(ScoringRunProcess, RunsTheLeague07FromItsDirectory) {
       "cd '" + directory.path().string() + "' && '" KVSCORER_BINARY "' > out.log 2> err.log";
   EXPECT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(readFile(directory.file("err.log")), "");
-  const std::string transcript = readFile(directory.file("out.log"));
-  EXPECT_EQ(transcript.substr(0, 39), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
-  EXPECT_NE(transcript.find("     * Creating ./KVPLAYER.TXT\n\r"), std::string::npos);
+  // A log file gets the golden transcript, without a CR.
+  std::string console = readFile(testdata("run/testdata/league-07/expected/console.txt"));
+  for (std::size_t at; (at = console.find("DATA/")) != std::string::npos;) {
+    console.replace(at, 5, "./");
+  }
+  EXPECT_EQ(readFile(directory.file("out.log")), console);
   // Only the footer's date and time differ from the golden bulletin.
   std::string plain = readFile(directory.file("KVSCORES.TXT"));
   std::size_t footer = plain.find("generated on ");
@@ -273,7 +276,7 @@ TEST(ScoringRunProcess, MissingConfigurationExitsWithStatusOne) {
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(readFile(directory.file("out.log")), "\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n");
+  EXPECT_EQ(readFile(directory.file("out.log")), "\nKelvaran Scorer 1.0 by Vozavor Zodod\n");
   EXPECT_EQ(readFile(directory.file("err.log")),
             "Cannot open config file (KVSCORER.CFG): No such file or directory.\n");
 }

@@ -2,7 +2,9 @@
 """End-to-end tests of the Windows build: runs kvscorer.exe under wine over the worked
 example and checks the four bulletins, the console transcript and the exit status, and the
 failures a sysop meets, against the golden fixtures of the POSIX build. Only the footer's
-date and time and the directory separator ("\\") differ from them.
+date and time and the directory separator ("\\") differ from them, and, since standard
+output and standard error are no console window here but pipes or a log, the line ends:
+each "\n" of the golden transcript (which has no CR) is CR LF.
 
     windows_end_to_end_test.py WINE KVSCORER_EXE SOURCE_DIR (the src/ folder)
 """
@@ -18,11 +20,22 @@ WINE, EXE, SOURCE = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 INPUT = SOURCE / "run/testdata/league-07/input"
 EXPECTED = SOURCE / "run/testdata/league-07/expected"
 BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
-BANNER = b"\n\rKelvaran Scorer 1.0 by Vozavor Zodod\n"
+BANNER = b"\r\nKelvaran Scorer 1.0 by Vozavor Zodod\r\n"
 
 
 def timeless(data: bytes) -> bytes:
     return re.sub(rb"generated on \d\d/\d\d/\d{4} at \d\d:\d\d:\d\d", b"generated on #", data)
+
+
+def windows_text(text: bytes) -> bytes:
+    """Text of "\n"-ended lines as a Windows program in text mode writes it."""
+    assert b"\r" not in text, text
+    return text.replace(b"\n", b"\r\n")
+
+
+def golden_console(data_directory: bytes) -> bytes:
+    console = (EXPECTED / "console.txt").read_bytes().replace(b"DATA/", data_directory)
+    return windows_text(console)
 
 
 def league() -> pathlib.Path:
@@ -47,8 +60,7 @@ def league_07():
     status, out, err = run(directory)
     assert status == 0, (status, err)
     assert err == b"", err
-    console = (EXPECTED / "console.txt").read_bytes().replace(b"DATA/", b".\\")
-    assert out == console, out
+    assert out == golden_console(b".\\"), out
     for name in BULLETINS:
         assert timeless((directory / name).read_bytes()) == timeless((EXPECTED / name).read_bytes()), name
 
@@ -77,7 +89,7 @@ def missing_configuration():
     assert status == 1, status
     assert out == BANNER, out
     # The system's reason follows; wine's wording differs from Windows' own.
-    assert re.fullmatch(rb"Cannot open config file \(KVSCORER\.CFG\): [^\r\n]*[^.\r\n]\.\n", err), err
+    assert re.fullmatch(rb"Cannot open config file \(KVSCORER\.CFG\): [^\r\n]*[^.\r\n]\.\r\n", err), err
 
 
 def missing_bulletin():
@@ -85,8 +97,8 @@ def missing_bulletin():
     (directory / "BBSWORTH.TXT").unlink()
     status, out, err = run(directory)
     assert status == 1, status
-    assert re.fullmatch(rb"Cannot open bulletin file \(\.\\BBSWORTH\.TXT\): [^\r\n]*[^.\r\n]\.\n", err), err
-    assert out.endswith(b"     * Reading .\\BBSWORTH.TXT\n"), out
+    assert re.fullmatch(rb"Cannot open bulletin file \(\.\\BBSWORTH\.TXT\): [^\r\n]*[^.\r\n]\.\r\n", err), err
+    assert out.endswith(b"     * Reading .\\BBSWORTH.TXT\r\n"), out
 
 
 def mismatch():
@@ -94,18 +106,26 @@ def mismatch():
     (directory / "BBSSCORE.TXT").write_bytes(b"(  1) Stranger BBS\r\n")
     status, out, err = run(directory)
     assert status == 1, status
-    assert out.endswith(b"\n   **** BBS not found, mismatch in score files ***\n"), out
-    assert err == b'.\\BBSSCORE.TXT lists "Stranger BBS", which .\\BBSREG.TXT does not.\n', err
+    assert out.endswith(b"\r\n   **** BBS not found, mismatch in score files ***\r\n"), out
+    assert err == b'.\\BBSSCORE.TXT lists "Stranger BBS", which .\\BBSREG.TXT does not.\r\n', err
 
 
-def version_and_check():
+def version_help_usage_error_and_check():
     done = subprocess.run([WINE, EXE, "--version"], capture_output=True, timeout=120)
-    assert (done.returncode, done.stdout, done.stderr) == (0, b"kvscorer 1.0\n", b""), done
+    assert (done.returncode, done.stdout, done.stderr) == (0, b"kvscorer 1.0\r\n", b""), done
+    # A Windows install has no examples directory for the usage text to name.
+    done = subprocess.run([WINE, EXE, "--help"], capture_output=True, timeout=120)
+    assert (done.returncode, done.stderr) == (0, b""), done
+    assert done.stdout.endswith(b"; 2 for an unknown option.\r\n"), done.stdout
+    assert b"See man" not in done.stdout, done.stdout
+    done = subprocess.run([WINE, EXE, "KVSCORER.CFG", "--chek"], capture_output=True, timeout=120)
+    assert (done.returncode, done.stdout, done.stderr) == (
+        2, b"", b"kvscorer: unknown option '--chek'\r\nTry 'kvscorer --help' for more information.\r\n"), done
     directory = league()
     before = {name: (directory / name).read_bytes() for name in files(directory)}
     done = subprocess.run([WINE, EXE, "--check"], cwd=directory, capture_output=True, timeout=120)
     assert done.returncode == 0, (done.returncode, done.stderr)
-    assert done.stdout.endswith(b"     * Would create .\\KVPLAYER.TXT\n\rNothing was written.\n"), done.stdout
+    assert done.stdout.endswith(b"     * Would create .\\KVPLAYER.TXT\r\nNothing was written.\r\n"), done.stdout
     assert {name: (directory / name).read_bytes() for name in files(directory)} == before
 
 
@@ -116,7 +136,7 @@ def read_only_bulletin():
     os.chmod(directory / "KVSCORES.TXT", 0o444)
     status, _, err = run(directory)
     assert status == 1, status
-    assert err == b"Cannot open .\\KVSCORES.TXT for writing: Permission denied.\n", err
+    assert err == b"Cannot open .\\KVSCORES.TXT for writing: Permission denied.\r\n", err
     for name, data in before.items():
         assert (directory / name).read_bytes() == data, name
     assert files(directory) == inputs, files(directory)
@@ -139,16 +159,30 @@ def scheduled_task():
     done = subprocess.run([WINE, "cmd", "/c", TASK], cwd=elsewhere, capture_output=True,
                           timeout=120)
     assert done.returncode == 0, (done.returncode, done.stdout, done.stderr)
-    console = (EXPECTED / "console.txt").read_bytes().replace(b"DATA/", b"C:\\LEAGUE\\")
-    assert (drive / "LEAGUE" / "KVSCORER.LOG").read_bytes() == console
+    console = golden_console(b"C:\\LEAGUE\\")
+    log = drive / "LEAGUE" / "KVSCORER.LOG"
+    assert log.read_bytes() == console, log.read_bytes()
     for name in BULLETINS:
         written = (drive / "LEAGUE" / name).read_bytes()
         assert timeless(written) == timeless((EXPECTED / name).read_bytes()), name
     assert not list(elsewhere.iterdir()), list(elsewhere.iterdir())
+    # The next night fails: its progress lines and its message follow in the log, every
+    # line of both streams ended by CR LF.
+    (drive / "LEAGUE" / "BBSWORTH.TXT").unlink()
+    done = subprocess.run([WINE, "cmd", "/c", TASK], cwd=elsewhere, capture_output=True,
+                          timeout=120)
+    assert done.returncode == 1, (done.returncode, done.stdout, done.stderr)
+    # The progress lines up to "     * Reading C:\LEAGUE\BBSWORTH.TXT".
+    progress = b"".join(console.splitlines(keepends=True)[:8])
+    assert progress.endswith(b"BBSWORTH.TXT\r\n"), progress
+    assert re.fullmatch(re.escape(console + progress) +
+                        rb"Cannot open bulletin file \(C:\\LEAGUE\\BBSWORTH\.TXT\): [^\r\n]*\.\r\n",
+                        log.read_bytes()), log.read_bytes()
 
 
 TESTS = [league_07, second_run_replaces_every_bulletin, missing_configuration,
-         missing_bulletin, mismatch, version_and_check, read_only_bulletin, scheduled_task]
+         missing_bulletin, mismatch, version_help_usage_error_and_check, read_only_bulletin,
+         scheduled_task]
 
 
 def main() -> int:

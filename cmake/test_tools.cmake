@@ -1,0 +1,87 @@
+# What the tests and the benchmarks need beyond a C++20 compiler, CMake and make, looked for
+# only where they are asked for (-DKVSCORER_BUILD_TESTS=ON, -DKVSCORER_BUILD_BENCHMARKS=ON,
+# or -DKVSCORER_END_TO_END_TESTS=ON). Configure looks for all of them first and then fails
+# once, naming every one that is missing, rather than at the first.
+set(kvscorer_missing_tools)
+
+if(KVSCORER_BUILD_TESTS)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    list(APPEND kvscorer_missing_tools "GoogleTest (libgtest-dev)")
+  endif()
+endif()
+
+if(KVSCORER_BUILD_BENCHMARKS)
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    list(APPEND kvscorer_missing_tools "Google Benchmark (libbenchmark-dev)")
+  endif()
+endif()
+
+# The end-to-end tests and the package test are scripts for the system's Python 3, whose
+# pyte (Debian's python3-pyte) is the terminal emulator that the ANSI forms are shown to.
+if(KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS)
+  find_program(KVSCORER_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  set(pyte_found FALSE)
+  if(KVSCORER_PYTHON)
+    execute_process(COMMAND ${KVSCORER_PYTHON} -c "import pyte" RESULT_VARIABLE pyte_status
+                    OUTPUT_QUIET ERROR_QUIET)
+    if(pyte_status EQUAL 0)
+      set(pyte_found TRUE)
+    endif()
+  endif()
+  if(KVSCORER_BUILD_TESTS AND NOT pyte_found)
+    list(APPEND kvscorer_missing_tools python3-pyte)
+  elseif(NOT KVSCORER_PYTHON)
+    list(APPEND kvscorer_missing_tools python3)
+  endif()
+endif()
+
+# The unit tests run the program as an ordinary user (setpriv) and over a FAT file system
+# that fusefat mounts on an image that mkfs.vfat makes.
+if(KVSCORER_BUILD_TESTS)
+  foreach(tool setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools)
+    string(REPLACE ":" ";" tool ${tool})
+    list(GET tool 0 program)
+    list(GET tool 1 package)
+    string(MAKE_C_IDENTIFIER "KVSCORER_${program}" variable)
+    string(TOUPPER ${variable} variable)
+    find_program(${variable} ${program} PATHS /usr/sbin /sbin)
+    if(NOT ${variable})
+      if(program STREQUAL package)
+        list(APPEND kvscorer_missing_tools ${package})
+      else()
+        list(APPEND kvscorer_missing_tools "${program} (${package})")
+      endif()
+    endif()
+  endforeach()
+endif()
+
+# The package test builds the Debian package with cpack (dpkg-dev, and file for a native
+# package's dependencies) and checks it with lintian. Not under the sanitizers, whose program
+# is no package's.
+if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT KVSCORER_SANITIZE AND NOT WIN32)
+  find_program(KVSCORER_LINTIAN lintian)
+  if(NOT KVSCORER_LINTIAN)
+    list(APPEND kvscorer_missing_tools lintian)
+  endif()
+  find_program(KVSCORER_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(NOT KVSCORER_DPKG_SHLIBDEPS)
+    list(APPEND kvscorer_missing_tools dpkg-dev)
+  endif()
+  if(NOT CMAKE_CROSSCOMPILING)
+    find_program(KVSCORER_FILE file)
+    if(NOT KVSCORER_FILE)
+      list(APPEND kvscorer_missing_tools file)
+    endif()
+  endif()
+endif()
+
+if(kvscorer_missing_tools)
+  list(JOIN kvscorer_missing_tools ", " missing)
+  message(FATAL_ERROR
+    "Missing for the tests or benchmarks asked for: ${missing}.\n"
+    "scripts/install-dependencies installs them all (on Debian, as root or with sudo). "
+    "Without -DKVSCORER_BUILD_TESTS=ON and -DKVSCORER_BUILD_BENCHMARKS=ON, the scorer alone "
+    "builds with only a C++20 compiler, CMake and make.")
+endif()

@@ -84,8 +84,8 @@ class Run {
       }
     }
     console_.out("     * Reading old %s\n", steps.bulletin.plainFileName);
-    const PreviousStandingsRead previous = readPreviousStandings(
-        fileSystem_, dataDirectory_, steps.bulletin.plainFileName, *table_);
+    const PreviousStandingsRead previous =
+        readPreviousStandings(fileSystem_, dataDirectory_, steps.bulletin.plainFileName, *table_);
     if (!succeeded(console_, previous.status)) return false;
 
     console_.out("%s", steps.pointsLine);

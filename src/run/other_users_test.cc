@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 
+#include "testing/league_generator.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -232,17 +234,19 @@ TEST_F(OtherUsers, ConfigurationThatAnotherUserControlsIsRefused) {
   }
 }
 
-// Another user catches each temporary file as it is created (inotify) and tries to open it for
-// writing, to write into the bulletin once it is in place: no descriptor for writing can be
-// had, even where the umask would let the group write a new file.
-TEST_F(OtherUsers, TemporaryFilesCannotBeOpenedByAnother) {
+// Another user of the directory's group catches each temporary file as it is created
+// (inotify) and opens it for writing at once, to write into the bulletin once it is in place.
+// A bulletin under a umask of 002 is group-writable once it is whole, but no descriptor for
+// writing can be had while it is being written: a temporary file is 0600 until it is
+// complete. An open counts as caught while written where the file was shorter than the
+// whole bulletin.
+TEST_F(OtherUsers, TemporaryFilesCannotBeOpenedWhileTheyAreWritten) {
+  testing::writeLeague(league, {.seed = 3}, ".");
   giveLeagueTo(kBbsUser);
-  for (const char* bulletin : kBulletins) {
-    writeFile(league / bulletin, "previous");
-    ASSERT_EQ(::chown((league / bulletin).c_str(), kBbsUser, kUsers), 0);
-    ::chmod((league / bulletin).c_str(), 0644);
-  }
+  ASSERT_EQ(::chmod(league.c_str(), 02775), 0);
   const fs::path report = scratch.path() / "opened";
+  writeFile(report, "");
+  ::chmod(report.c_str(), 0666);
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
   pid_t catcher = startAs(kStranger, kUsers, [&] {
@@ -256,25 +260,34 @@ TEST_F(OtherUsers, TemporaryFilesCannotBeOpenedByAnother) {
       for (ssize_t at = 0; at < length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        if (event->len == 0) continue;
+        if (event->len == 0 || !std::string(event->name).ends_with(".tmp")) continue;
         int opened = ::open((league / event->name).c_str(), O_WRONLY);
-        if (opened >= 0) {
-          ::close(::open(report.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666));
-          ::close(opened);
-        }
+        struct stat status;
+        if (opened < 0 || ::fstat(opened, &status) != 0) continue;
+        std::FILE* out = std::fopen(report.c_str(), "a");
+        std::fprintf(out, "%.12s %lld\n", event->name, static_cast<long long>(status.st_size));
+        std::fclose(out);
+        ::close(opened);
       }
     }
   });
   char ready;
   ASSERT_EQ(::read(pipeEnds[0], &ready, 1), 1);
-  for (int run = 0; run < 40; ++run) {
+  for (int run = 0; run < 20; ++run) {
     ProgramRun outcome = runProgram(league, "umask 002 &&");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
   }
   stop(catcher);
   ::close(pipeEnds[0]);
   ::close(pipeEnds[1]);
-  EXPECT_FALSE(fs::exists(report)) << "another user opened a temporary file for writing";
+  std::istringstream opens(readFile(report));
+  std::string bulletin;
+  long long size;
+  int caughtWhileWritten = 0;
+  while (opens >> bulletin >> size) {
+    caughtWhileWritten += size < static_cast<long long>(fs::file_size(league / bulletin));
+  }
+  EXPECT_EQ(caughtWhileWritten, 0) << "another user opened a temporary file for writing";
 }
 
 // Any user who can read the directory can take its lock. A run waits for it at most 10

@@ -37,10 +37,11 @@ if(KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS)
   endif()
 endif()
 
-# The unit tests run the program as an ordinary user (setpriv) and over a FAT file system
-# that fusefat mounts on an image that mkfs.vfat makes.
+# The unit tests run the program as an ordinary user (setpriv), over a FAT file system that
+# fusefat mounts on an image that mkfs.vfat makes, and give a bulletin an access control list
+# (setfacl, getfacl).
 if(KVSCORER_BUILD_TESTS)
-  foreach(tool setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools)
+  foreach(tool setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools setfacl:acl)
     string(REPLACE ":" ";" tool ${tool})
     list(GET tool 0 program)
     list(GET tool 1 package)

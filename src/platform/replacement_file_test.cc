@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "testing/test_support.h"
@@ -120,6 +121,41 @@ TEST(ReplacementFile, PairWhoseSecondRenameFailsPutsTheFirstBack) {
       EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.TXT"});
     }
   }
+}
+
+// The copy of the previous first form, taken under the lock, is the run's own: it is 0600
+// when the first form goes into place, and gets the previous form's mode only just before it
+// is put back.
+TEST(ReplacementFile, CopyOfThePreviousFormIsTheRunsOwnUntilItIsPutBack) {
+  ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
+  writeFile(directory.file("KVSCORES.ANS"), "previous ANSI");
+  ::chmod(directory.file("KVSCORES.ANS").c_str(), 0644);
+  testing::FaultyFileSystem recording(testing::FileCall::kRename, 2, EIO);
+  std::vector<std::string> renames;
+  recording.beforeRename(
+      [&](const ReplacementTarget&, const std::string& from, const std::string&) {
+        struct stat status;
+        for (const std::string& name : fileNames(directory.path())) {
+          if (!name.ends_with(".old") || ::stat(directory.file(name).c_str(), &status) != 0)
+            continue;
+          char mode[8];
+          std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+          renames.push_back(std::string(from.ends_with(".old") ? "put back" : "rename") +
+                            ", the copy " + mode);
+        }
+      });
+  ReplacementFile first(recording, recording);
+  ReplacementFile second(recording, recording);
+  ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
+  ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
+  ASSERT_TRUE(first.finish() && second.finish());
+  PairResult pair = commitPair(recording, recording, first, second);
+  EXPECT_EQ(pair.outcome, PairOutcome::kSecondFailed);
+  EXPECT_FALSE(pair.restore.failed());
+  EXPECT_EQ(renames, (std::vector<std::string>{"rename, the copy 0600", "rename, the copy 0600",
+                                               "put back, the copy 0644"}));
+  EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "previous ANSI");
 }
 
 // The lock of the directory brackets both renames, and so do the held signals: another run

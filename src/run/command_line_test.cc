@@ -79,7 +79,8 @@ TEST(CommandLine, ArgumentListsGiveTheirModeConfigurationAndStatus) {
 
     testing::CapturedConsole console;
     testing::PinnedClock clock(testing::kExampleTime);
-    EXPECT_EQ(scoringRun(c.arguments, console.console(), testing::hostFileSystem(), clock), c.status);
+    EXPECT_EQ(scoringRun(c.arguments, console.console(), testing::hostFileSystem(), clock),
+              c.status);
     EXPECT_EQ(console.err(), c.err);
     std::string out;
     if (c.mode == Mode::kRun || c.mode == Mode::kCheck) {

@@ -4,6 +4,7 @@
 // come from one run.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -28,16 +29,39 @@ using testing::ScratchDirectory;
 
 const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
 
-pid_t startScorer(const fs::path& directory) {
+// Starts the program in `directory`, with every signal at its default action and none held,
+// as a nightly job starts it, no core dump, and a file size limit of `fileSizeLimit` bytes
+// where one is given.
+pid_t startScorer(const fs::path& directory, rlim_t fileSizeLimit = RLIM_INFINITY) {
+  const std::string binary = testing::scorerBinary();
   pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
     int quiet = ::open("/dev/null", O_WRONLY);
     ::dup2(quiet, STDOUT_FILENO);
-    ::execl(KVSCORER_BINARY, KVSCORER_BINARY, static_cast<char*>(nullptr));
+    ::dup2(quiet, STDERR_FILENO);
+    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    struct rlimit fileSize = {fileSizeLimit, fileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   return child;
+}
+
+// Every signal whose default action ends the process, but SIGKILL and SIGSTOP, the faults of a
+// program (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT), SIGPIPE, which a run ignores,
+// and SIGXFSZ, which it ignores too.
+std::vector<int> endingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,   SIGTERM,
+                              SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,  SIGSTKFLT, SIGPWR};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
 }
 
 int waitFor(pid_t child) {
@@ -137,13 +161,13 @@ std::vector<std::string> leftoversIn(const fs::path& directory) {
   return found;
 }
 
-// Ended by a termination, interruption or hang-up signal at any moment, a run removes its
-// temporary files and ends by that same signal; and since the signals are held back while a
-// pair goes into place, the two forms of a bulletin still come from one run.
+// Ended at any moment by any signal whose default action ends it, a run removes its temporary
+// files and ends by that same signal; and since the signals are held back while a pair goes
+// into place, the two forms of a bulletin still come from one run.
 TEST_F(FullLeague, SignalledRunRemovesItsTemporaryFilesAndEndsByTheSignal) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal : endingSignals()) {
     int signalled = 0;
-    constexpr int kSignals = 25;
+    constexpr int kSignals = 10;
     for (int attempt = 0; attempt < kSignals; ++attempt) {
       SCOPED_TRACE("signal " + std::to_string(signal) + ", attempt " + std::to_string(attempt));
       pid_t child = startScorer(league);
@@ -168,8 +192,33 @@ TEST_F(FullLeague, SignalledRunRemovesItsTemporaryFilesAndEndsByTheSignal) {
       }
       for (const auto& [name, bytes] : previous) testing::writeFile(league / name, bytes);
     }
-    EXPECT_GT(signalled, 0) << "no run was signalled before it ended";
+    EXPECT_GT(signalled, 0) << "no run was signalled before it ended, signal " << signal;
   }
+}
+
+// A file size limit (ulimit -f) makes the write that passes it fail: the run says so, and
+// replaces nothing, rather than being ended by SIGXFSZ with its temporary files left behind.
+TEST_F(FullLeague, FileSizeLimitFailsTheWriteThatPassesIt) {
+  const fs::path err = scratch.path() / "err.log";
+  pid_t child = ::fork();
+  if (child == 0) {
+    int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(errors, STDERR_FILENO);
+    ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    struct rlimit limit = {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string binary = testing::scorerBinary();
+    if (::chdir(league.c_str()) != 0) ::_exit(127);
+    ::signal(SIGXFSZ, SIG_DFL);
+    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = waitFor(child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(readFile(err), "Cannot write ./KVSCORES.ANS: File too large.\n");
+  EXPECT_EQ(bulletinsOf(league), previous);
+  EXPECT_EQ(leftoversIn(league), std::vector<std::string>{});
 }
 
 // A run killed outright cannot clean up after itself; the next run over the directory

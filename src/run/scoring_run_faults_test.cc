@@ -152,5 +152,37 @@ TEST(ScoringRunFaults, FailuresThatOnlyKeepUpTheDirectoryNeverFailARun) {
   }
 }
 
+// The file system turns read-only between the two renames of the system pass: the plain form
+// cannot go into place, and the previous ANSI form cannot be put back either. The sysop is
+// told what now stands there, and where the previous form is kept; where there was none, that
+// the new one could not be removed.
+TEST(ScoringRunFaults, RestoreThatFailsToo) {
+  for (bool previousExisted : {true, false}) {
+    SCOPED_TRACE(previousExisted ? "a previous ANSI form" : "no previous ANSI form");
+    FaultyFileSystem faulty;
+    faulty.fail(FileCall::kRename, 2, EROFS, true);
+    faulty.fail(FileCall::kRemove, 1, EROFS, true);
+    TestRun run(faulty);
+    testing::copyFiles(testdata("run/testdata/league-07/input"), run.directory().path());
+    if (previousExisted) run.write("KVSCORES.ANS", "the earlier system bulletin\r\n");
+    run.configure("07", "BBOO", 3, 2, 1);
+    EXPECT_EQ(run.run(), 1);
+    const std::string kept = "KVSCORES.ANS." + std::to_string(faulty.processId()) + ".0.old";
+    EXPECT_EQ(run.err(),
+              "Cannot write DATA/KVSCORES.TXT: Read-only file system.\n" +
+                  (previousExisted ? "The previous DATA/KVSCORES.ANS could not be put back: "
+                                     "Read-only file system. It is kept as DATA/" +
+                                         kept + ".\n"
+                                   : std::string("The new DATA/KVSCORES.ANS could not be removed: "
+                                                 "Read-only file system.\n")));
+    EXPECT_EQ(readFile(run.file("KVSCORES.ANS")), readFile(testdata(kExpected + "KVSCORES.ANS")));
+    if (previousExisted) {
+      EXPECT_EQ(readFile(run.file(kept)), "the earlier system bulletin\r\n");
+    }
+    EXPECT_EQ(readFile(run.file("KVSCORES.TXT")),
+              readFile(testdata("run/testdata/league-07/input/KVSCORES.TXT")));
+  }
+}
+
 }  // namespace
 }  // namespace kvscorer

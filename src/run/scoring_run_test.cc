@@ -231,6 +231,21 @@ TEST(ScoringRun, MissingConfigurationShowsTheBannerAndItsPath) {
   EXPECT_TRUE(fileNames(run.directory().path()).empty());
 }
 
+// A configuration whose line 1 is empty names no data directory: the run says so after the
+// configuration's warnings, and reads and writes nothing, rather than taking the root
+// directory for the league's.
+TEST(ScoringRun, EmptyLineOneNamesNoDataDirectory) {
+  TestRun run;
+  run.write("KVSCORER.CFG", testing::dosLines({"", "07", "BBOO", "3", "2"}));
+  EXPECT_EQ(run.run(), 1);
+  EXPECT_EQ(run.out(), "\nKelvaran Scorer 1.0 by Vozavor Zodod\n");
+  EXPECT_EQ(run.err(),
+            "Warning: DATA/KVSCORER.CFG has only 5 of its 6 lines; the missing settings are "
+            "empty or 0.\n"
+            "Line 1 of DATA/KVSCORER.CFG names no data directory.\n");
+  EXPECT_EQ(fileNames(run.directory().path()), std::vector<std::string>{"KVSCORER.CFG"});
+}
+
 TEST(ScoringRun, ConfigurationPathIsTheFirstArgumentCutTo120Characters) {
   TestRun run;
   EXPECT_EQ(run.run({""}), 1);

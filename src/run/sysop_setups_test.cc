@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -43,13 +46,8 @@ struct Outcome {
 // Runs the program in `directory`, after `prefix` (a umask, a change of user), with its
 // standard output thrown away and its standard error kept.
 Outcome runIn(const fs::path& directory, const std::string& prefix = "") {
-  const fs::path err = directory.parent_path() / "err.log";
-  const std::string command = "cd '" + directory.string() + "' && " + prefix + " '" +
-                              KVSCORER_BINARY "' > /dev/null 2> '" + err.string() + "'";
-  int status = std::system(command.c_str());
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFile(err)};
-  fs::remove(err);
-  return outcome;
+  testing::ProgramRun run = testing::runProgram(directory, prefix);
+  return {run.status, run.err};
 }
 
 void expectLeague07Bulletins(const fs::path& directory) {
@@ -230,6 +228,58 @@ TEST_F(SysopSetups, LinkOfAnotherUserIsRefused) {
   EXPECT_EQ(readFile(elsewhere), "root:x:0:0");
   EXPECT_FALSE(fs::exists(league / "KVPLAYER.ANS"));
   EXPECT_EQ(leftovers(league), std::vector<std::string>{});
+}
+
+// A bulletin keeps its access control list and the user's own extended attributes: a web
+// server's user that an ACL lets read the bulletin keeps reading it, night after night.
+TEST_F(SysopSetups, ReplacedBulletinKeepsItsAccessControlListAndAttributes) {
+  ASSERT_EQ(std::system("command -v setfacl getfacl > /dev/null"), 0)
+      << "setfacl or getfacl is missing: scripts/install-dependencies installs them (acl)";
+  const fs::path plain = league / "KVSCORES.TXT";
+  const std::string acl = "setfacl -m u:4343:rw '" + plain.string() + "' 2> /dev/null";
+  if (std::system(acl.c_str()) != 0) {
+    GTEST_SKIP() << "the scratch directory's file system takes no access control list";
+  }
+  const char kNote[] = "shown on the league's web page";
+  if (::setxattr(plain.c_str(), "user.kvscorer.note", kNote, sizeof kNote - 1, 0) != 0) {
+    GTEST_SKIP() << "the scratch directory's file system takes no user attribute: "
+                 << std::strerror(errno);
+  }
+  auto aclOf = [&] {
+    const fs::path out = scratch.path() / "acl.txt";
+    EXPECT_EQ(std::system(("getfacl -c '" + plain.string() + "' > '" + out.string() + "'").c_str()),
+              0);
+    return readFile(out);
+  };
+  const std::string before = aclOf();
+  ASSERT_NE(before.find("user:4343:rw-"), std::string::npos) << before;
+  Outcome outcome = runIn(league);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(aclOf(), before);
+  char note[64] = {};
+  EXPECT_EQ(::getxattr(plain.c_str(), "user.kvscorer.note", note, sizeof note),
+            static_cast<ssize_t>(sizeof kNote - 1));
+  EXPECT_STREQ(note, kNote);
+}
+
+// A bulletin with other hard links: the new bulletin goes in under its own name alone, the
+// other names keep the previous one, and the sysop is told.
+TEST_F(SysopSetups, HardLinkedBulletinWarnsThatItsOtherNamesKeepThePreviousOne) {
+  writeFile(league / "KVSCORES.ANS", "previous system bulletin");
+  fs::create_hard_link(league / "KVSCORES.ANS", scratch.path() / "scores.ans");
+  fs::create_hard_link(league / "KVPLAYER.TXT", scratch.path() / "players-1.txt");
+  fs::create_hard_link(league / "KVPLAYER.TXT", scratch.path() / "players-2.txt");
+  const std::string previousPlayers = readFile(league / "KVPLAYER.TXT");
+  Outcome outcome = runIn(league);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err,
+            "Warning: ./KVSCORES.ANS has 1 other name (a hard link); it keeps the previous "
+            "bulletin.\n"
+            "Warning: ./KVPLAYER.TXT has 2 other names (hard links); they keep the previous "
+            "bulletin.\n");
+  expectLeague07Bulletins(league);
+  EXPECT_EQ(readFile(scratch.path() / "scores.ans"), "previous system bulletin");
+  EXPECT_EQ(readFile(scratch.path() / "players-2.txt"), previousPlayers);
 }
 
 // A console that went away (a pipe whose reader ended, as in "kvscorer | head") changes

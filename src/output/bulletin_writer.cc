@@ -28,14 +28,29 @@ std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPoss
   return order;
 }
 
+namespace {
+
+// A form that cannot be opened for writing: refused for itself, or by the directory in which
+// its temporary file was to be made, which the message then names.
+Status cannotOpen(const std::string& path, const FileError& error,
+                  const std::string& failedDirectory) {
+  if (failedDirectory.empty()) {
+    return Status::error(formatText("Cannot open %s for writing", path.c_str()), error);
+  }
+  return Status::error(formatText("Cannot open %s for writing: %s (directory %s).\n", path.c_str(),
+                                  error.reason().c_str(), failedDirectory.c_str()));
+}
+
+}  // namespace
+
 Status checkRankingBulletin(FileReplacer& replacer, const BulletinLayout& layout,
                             const Directory& directory, const Settings& settings,
                             const StandingsTable& table) {
   orderOfRows(table, totalPossibleScore(table.count, settings));
   for (const char* name : {layout.ansiFileName, layout.plainFileName}) {
-    if (FileError error = checkReplacement(replacer, directory, name); error.failed()) {
-      return Status::error(
-          formatText("Cannot open %s for writing", shownPath(directory, name).c_str()), error);
+    if (ReplacementCheck check = checkReplacement(replacer, directory, name);
+        check.error.failed()) {
+      return cannotOpen(shownPath(directory, name), check.error, check.directory);
     }
   }
   return Status();
@@ -68,17 +83,17 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
                             std::vector<std::string>* warnings) {
   const BulletinPaths paths = bulletinPaths(layout, directory.path);
   BulletinPair bulletin(replacer, process);
-  auto cannotOpen = [](const std::string& path, const ReplacementFile& form) {
-    return Status::error(formatText("Cannot open %s for writing", path.c_str()), form.error());
+  auto cannotCreate = [](const std::string& path, const ReplacementFile& form) {
+    return cannotOpen(path, form.error(), form.failedDirectory());
   };
   auto cannotWrite = [](const std::string& path, const ReplacementFile& form) {
     return Status::error(formatText("Cannot write %s", path.c_str()), form.error());
   };
   if (!bulletin.ansi().create(directory, layout.ansiFileName)) {
-    return cannotOpen(paths.ansi, bulletin.ansi());
+    return cannotCreate(paths.ansi, bulletin.ansi());
   }
   if (!bulletin.plain().create(directory, layout.plainFileName)) {
-    return cannotOpen(paths.plain, bulletin.plain());
+    return cannotCreate(paths.plain, bulletin.plain());
   }
 
   bulletin.write<"\e[?7h\e[40m\e[2J\e[0;1mKelvaran Scorer %s \e[0mby Vozavor Zodod\n",

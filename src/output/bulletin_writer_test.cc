@@ -160,7 +160,8 @@ TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {
 TEST_F(BulletinWriter, MissingDataDirectoryCannotBeOpenedForWriting) {
   testing::OpenedDirectory missing(run.file("MISSING"));
   EXPECT_EQ(write(run, kSystemBulletin, &missing.get()),
-            "Cannot open DATA/MISSING/KVSCORES.ANS for writing: No such file or directory.\n");
+            "Cannot open DATA/MISSING/KVSCORES.ANS for writing: No such file or directory "
+            "(directory DATA/MISSING).\n");
 }
 
 TEST_F(BulletinWriter, ReadOnlyPlainFormLeavesBothPreviousFormsAsTheyWere) {
@@ -183,7 +184,8 @@ TEST(BulletinWriterFaults, AnyFailedFileCallKeepsThePreviousBulletin) {
     FileCall call;
     const char* message;
   } kinds[] = {
-      {FileCall::kCreate, "Cannot open DATA/KVSCORES.%s for writing: No space left on device.\n"},
+      {FileCall::kCreate,
+       "Cannot open DATA/KVSCORES.%s for writing: No space left on device (directory DATA).\n"},
       {FileCall::kWrite, "Cannot write DATA/KVSCORES.%s: No space left on device.\n"},
       {FileCall::kSync, "Cannot write DATA/KVSCORES.%s: No space left on device.\n"},
       {FileCall::kClose, "Cannot write DATA/KVSCORES.%s: No space left on device.\n"},

@@ -38,6 +38,11 @@ struct ReplacementTarget {
   std::string name;              // the file's name in that directory
   std::string path;              // the file as messages show it
   KeptAttributes kept;
+  // Where finding the target failed at the directory that holds it, or would hold it
+  // (missing, unreadable, read-only), rather than at the target itself: that directory as
+  // messages show it. Empty for a target refused for itself (a link that may not be
+  // followed, a directory or a device in its place, a file that may not be written).
+  std::string failedDirectory;
 };
 
 class FileReplacer {

@@ -208,11 +208,19 @@ class PosixFileSystem final : public FileSystem {
   FileError findTarget(const Directory& directory, const std::string& name,
                        ReplacementTarget* target) override {
     *target = {};
-    if (directory.handle == kNoDirectory) return directory.error;
+    if (directory.handle == kNoDirectory) {
+      target->failedDirectory = directory.path;
+      return directory.error;
+    }
     Found found;
     if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
                                  shownPath(directory, name), directory.links, &found);
         error.failed()) {
+      // A refused link, or a chain of them, is the target's own; anything else is its
+      // directory's.
+      if (error.kind() != FileError::Kind::kPermissionDenied && error != FileError::system(ELOOP)) {
+        target->failedDirectory = found.directoryPath;
+      }
       return error;
     }
     if (found.name == "." || found.name == "..") {
@@ -241,6 +249,8 @@ class PosixFileSystem final : public FileSystem {
       }
       if (::faccessat(found.directory.get(), found.name.c_str(), W_OK,
                       AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        // A read-only file system is the directory's, not the file's.
+        if (errno == EROFS) target->failedDirectory = found.directoryPath;
         return lastError();
       }
       kept = keptAttributesOf(file.get(), status);

@@ -134,7 +134,10 @@ class WindowsFileSystem final : public FileSystem {
   FileError findTarget(const Directory& directory, const std::string& name,
                        ReplacementTarget* target) override {
     *target = {};
-    if (directory.handle == kNoDirectory) return directory.error;
+    if (directory.handle == kNoDirectory) {
+      target->failedDirectory = directory.path;
+      return directory.error;
+    }
     const std::string path = shownPath(directory, name);
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {

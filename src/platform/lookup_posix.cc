@@ -136,6 +136,14 @@ FileError find(int start, const std::string& startShown, const std::string& path
     *found = {std::move(current), ".", here, here, false};
     return {};
   }
+  // A failure on the way: the directory in which the last part was to be found, from the part
+  // at `at` on, as messages show it.
+  auto failedOnTheWay = [&](std::size_t at, const FileError& error) {
+    std::string directory = here;
+    for (; at + 1 < parts.size(); ++at) directory = joined(directory, parts[at]);
+    found->directoryPath = directory;
+    return error;
+  };
   for (std::size_t at = 0; at < parts.size(); ++at) {
     const std::string& part = parts[at];
     const bool last = at + 1 == parts.size();
@@ -145,7 +153,7 @@ FileError find(int start, const std::string& startShown, const std::string& path
         return {};
       }
       Descriptor next(::openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-      if (!next.valid()) return lastError();
+      if (!next.valid()) return failedOnTheWay(at, lastError());
       current = std::move(next);
       here = joined(here, part);
       continue;
@@ -156,15 +164,16 @@ FileError find(int start, const std::string& startShown, const std::string& path
         *found = {std::move(current), part, joined(here, part), here, false};
         return {};
       }
-      return lastError();
+      return failedOnTheWay(at, lastError());
     }
     struct stat status;
-    if (::fstat(entry.get(), &status) != 0) return lastError();
+    if (::fstat(entry.get(), &status) != 0) return failedOnTheWay(at, lastError());
     if (S_ISLNK(status.st_mode)) {
       Found target;
       if (FileError error =
               follow(current.get(), here, entry.get(), status, links, linksLeft, &target);
           error.failed()) {
+        found->directoryPath = target.directoryPath;
         return error;
       }
       if (last) {
@@ -173,16 +182,16 @@ FileError find(int start, const std::string& startShown, const std::string& path
       }
       Descriptor next(::openat(target.directory.get(), target.name.c_str(),
                                O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      if (!next.valid()) return lastError();
-      current = std::move(next);
       here = target.path;
+      if (!next.valid()) return failedOnTheWay(at + 1, lastError());
+      current = std::move(next);
       continue;
     }
     if (last) {
       *found = {std::move(current), part, joined(here, part), here, false};
       return {};
     }
-    if (!S_ISDIR(status.st_mode)) return FileError::system(ENOTDIR);
+    if (!S_ISDIR(status.st_mode)) return failedOnTheWay(at, FileError::system(ENOTDIR));
     current = std::move(entry);
     here = joined(here, part);
   }
@@ -204,6 +213,8 @@ FileError lookUp(int start, const std::string& startShown, const std::string& pa
     found->path = shown;
     found->directoryPath = directoryOf(shown);
   }
+  // Where no link led elsewhere, the directory of a failure is shown as the path shows it.
+  if (error.failed() && found->directoryPath.empty()) found->directoryPath = directoryOf(shown);
   return error;
 }
 

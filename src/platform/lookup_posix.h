@@ -59,7 +59,8 @@ struct Found {
 // Finds `path` from the directory `start` (a descriptor, or AT_FDCWD), shown as `startShown`
 // ("" for the current directory), following the links that `links` allows; a link at the
 // last part is followed too. `shown` is the whole path as messages show it where no link is
-// followed.
+// followed. Where the lookup fails on the way, found->directoryPath is the directory in which
+// the last part was to be found.
 FileError lookUp(int start, const std::string& startShown, const std::string& path,
                  const std::string& shown, LinkRule links, Found* found);
 

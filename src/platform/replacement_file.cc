@@ -106,9 +106,15 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
   discard();
   replacer_.release(target_);
   error_ = {};
+  failedDirectory_.clear();
   used_ = 0;
   FileError error = replacer_.findTarget(directory, name, &target_);
-  for (int attempt = 0; !error.failed() && attempt < kNameAttempts; ++attempt) {
+  if (error.failed()) {
+    failedDirectory_ = target_.failedDirectory;
+    fail(error);
+    return false;
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string temporary = temporaryNameFor(process_, target_.name, "tmp", attempt);
     error = replacer_.createTemporary(target_, temporary, &handle_);
     if (!error.failed()) {
@@ -118,6 +124,7 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
     if (!error.nameTaken()) break;
   }
   handle_ = -1;
+  if (!error.nameTaken()) failedDirectory_ = target_.directoryPath;
   fail(error);
   return false;
 }
@@ -164,13 +171,17 @@ void ReplacementFile::discard() {
   temporary_.clear();
 }
 
-FileError checkReplacement(FileReplacer& replacer, const Directory& directory,
-                           const std::string& name) {
+ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& directory,
+                                  const std::string& name) {
   ReplacementTarget target;
-  FileError error = replacer.findTarget(directory, name, &target);
-  if (!error.failed()) error = replacer.checkCreatable(target);
+  ReplacementCheck check{replacer.findTarget(directory, name, &target), ""};
+  if (check.error.failed()) {
+    check.directory = target.failedDirectory;
+  } else if ((check.error = replacer.checkCreatable(target)).failed()) {
+    check.directory = target.directoryPath;
+  }
   replacer.release(target);
-  return error;
+  return check;
 }
 
 PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,

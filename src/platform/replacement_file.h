@@ -73,6 +73,10 @@ class ReplacementFile {
 
   // The first failure of this replacement.
   const FileError& error() const { return error_; }
+  // Where create() failed at the directory in which the temporary file was to be made (any
+  // reason but a taken name), rather than at the target itself: that directory as messages
+  // show it; empty otherwise.
+  const std::string& failedDirectory() const { return failedDirectory_; }
   // The file that is replaced: the target, or the file that its link points to.
   const ReplacementTarget& target() const { return target_; }
 
@@ -105,6 +109,7 @@ class ReplacementFile {
   std::string temporary_;
   int handle_ = -1;
   FileError error_;
+  std::string failedDirectory_;
   std::size_t used_ = 0;
   char buffer_[8192];
 
@@ -113,9 +118,14 @@ class ReplacementFile {
 
 // Why the file `name` of `directory` could not be replaced, found without writing anything:
 // a link that may not be followed, a target that may not be replaced (read-only, a directory,
-// a device), or a directory in which no file can be created. No error where it could.
-FileError checkReplacement(FileReplacer& replacer, const Directory& directory,
-                           const std::string& name);
+// a device), or a directory in which no file can be created, which `directory` then names as
+// messages show it. No error where it could.
+struct ReplacementCheck {
+  FileError error;
+  std::string directory;  // empty where the target was refused for itself
+};
+ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& directory,
+                                  const std::string& name);
 
 // Puts two finished replacements into place as a pair: `first`, then `second`, the state
 // that a later run reads, last. On any failure neither target changes: should `second` fail

@@ -169,7 +169,8 @@ TEST_F(OtherUsers, LinksOfTheDirectorysOwnerReachOnlyWhatTheOwnerMay) {
   link(secret, "KVSCORES.ANS", kBbsUser);
   ProgramRun outcome = runProgram(league);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.ANS for writing: Permission denied.\n");
+  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.ANS for writing: Permission denied (directory " +
+                             secret.parent_path().string() + ").\n");
   EXPECT_EQ(readFile(secret), "root's own bytes\n");
 
   // The owner's own link to a file of the owner's is followed, and stays a link.

@@ -95,11 +95,11 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
 
         const std::string failed = bulletinOf(faulty.failedPath());
         ASSERT_FALSE(failed.empty()) << faulty.failedPath();
-        EXPECT_EQ(
-            run.err(),
-            kind == FileCall::kCreate
-                ? "Cannot open DATA/" + failed + " for writing: " + std::strerror(error) + ".\n"
-                : "Cannot write DATA/" + failed + ": " + std::strerror(error) + ".\n");
+        EXPECT_EQ(run.err(),
+                  kind == FileCall::kCreate
+                      ? "Cannot open DATA/" + failed + " for writing: " + std::strerror(error) +
+                            " (directory DATA).\n"
+                      : "Cannot write DATA/" + failed + ": " + std::strerror(error) + ".\n");
         const bool playerPass = failed.rfind("KVPLAYER", 0) == 0;
         for (const char* bulletin : kBulletins) {
           const bool sameBulletin = std::string(bulletin).substr(0, 8) == failed.substr(0, 8);

@@ -189,7 +189,7 @@ TEST(ScoringRunProcess, UnwritableDataDirectoryStopsAtTheWriter) {
               "     * Determining over points per system\n" +
                   creating + "./KVSCORES.ANS\n" + creating + "./KVSCORES.TXT\n");
     EXPECT_EQ(readFile(scratch.path() / "err.log"),
-              "Cannot open ./KVSCORES.ANS for writing: Permission denied.\n");
+              "Cannot open ./KVSCORES.ANS for writing: Permission denied (directory .).\n");
   }
 }
 

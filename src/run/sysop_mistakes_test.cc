@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 
 #include "testing/test_support.h"
@@ -88,11 +90,69 @@ TEST_F(SysopMistakes, ReadOnlyBulletin) {
   expectEarlierBulletins();
 }
 
-TEST_F(SysopMistakes, ReadOnlyDataDirectory) {
-  Outcome outcome = runWith(".", 0555);
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot open ./KVSCORES.ANS for writing: Permission denied.\n");
-  expectEarlierBulletins();
+// A refusal by the directory in which a bulletin's temporary file was to be made names that
+// directory, for a run and for a check alike: a directory that the job's user may not write,
+// a file system mounted read-only, and the display folder that a bulletin's link leads to. A
+// target refused for itself keeps the shorter message (the other cases here).
+TEST_F(SysopMistakes, RefusalByTheDirectoryNamesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to mount and to run as nobody";
+  const std::filesystem::path www = scratch.path() / "www";
+  const std::string dataDirectory = league.string();
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+    std::function<void()> undo;
+    std::string err;
+  } cases[] = {
+      {"a read-only directory", [&] { ::chmod(league.c_str(), 0555); },
+       [&] { ::chmod(league.c_str(), 0755); },
+       "Cannot open ./KVSCORES.ANS for writing: Permission denied (directory .).\n"},
+      {"a read-only file system",
+       [&] {
+         ASSERT_EQ(std::system(("mount --bind '" + dataDirectory + "' '" + dataDirectory +
+                                "' && mount -o remount,bind,ro '" + dataDirectory + "'")
+                                   .c_str()),
+                   0);
+       },
+       [&] { EXPECT_EQ(std::system(("umount '" + dataDirectory + "'").c_str()), 0); },
+       "Cannot open ./KVSCORES.ANS for writing: Read-only file system (directory .).\n"},
+      {"a link into a read-only display folder",
+       [&] {
+         std::filesystem::create_directory(www);
+         ASSERT_EQ(::chown(www.c_str(), kNobody, kNobody), 0);
+         ::chmod(www.c_str(), 0555);
+         std::filesystem::remove(league / "KVSCORES.ANS");
+         std::filesystem::create_symlink("../www/scores.ans", league / "KVSCORES.ANS");
+         ASSERT_EQ(::lchown((league / "KVSCORES.ANS").c_str(), kNobody, kNobody), 0);
+       },
+       [&] {
+         std::filesystem::remove(league / "KVSCORES.ANS");
+         writeFile(league / "KVSCORES.ANS", "earlier system bulletin");
+       },
+       "Cannot open ./KVSCORES.ANS for writing: Permission denied (directory ./../www).\n"},
+  };
+  for (auto& entry : std::filesystem::recursive_directory_iterator(league)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chown(league.c_str(), kNobody, kNobody), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.lay();
+    for (const char* argument : {"", "--check"}) {
+      SCOPED_TRACE(argument);
+      std::map<std::string, std::string> before;
+      for (const char* bulletin : kBulletins) before[bulletin] = readFile(league / bulletin);
+      testing::ProgramRun outcome = testing::runProgram(
+          league, "setpriv --reuid=65534 --regid=65534 --clear-groups",
+          *argument != '\0' ? std::vector<std::string>{argument} : std::vector<std::string>{});
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.err, c.err);
+      for (const char* bulletin : kBulletins) {
+        EXPECT_EQ(readFile(league / bulletin), before[bulletin]) << bulletin;
+      }
+    }
+    c.undo();
+  }
 }
 
 TEST_F(SysopMistakes, MissingDataDirectoryOrAFileInItsPlace) {

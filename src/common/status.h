@@ -20,7 +20,9 @@ class Status {
   // file or directory.\n".
   static Status error(std::string text, const FileError& cause) {
     if (cause.failed()) text += ": " + cause.reason();
-    return error(text + ".\n");
+    Status status = error(text + ".\n");
+    status.missing_ = cause.missing();
+    return status;
   }
   // A failure whose message is written straight to the console screen, in the colour of
   // the heading above it, as the mismatch of the system bulletins is, and which may add a
@@ -32,12 +34,15 @@ class Status {
   bool ok() const { return !failed_; }
   const std::string& screenMessage() const { return screen_; }
   const std::string& errorMessage() const { return error_; }
+  // The failure is that of a file that was not there.
+  bool missingFile() const { return missing_; }
 
  private:
   Status(std::string screen, std::string error)
       : failed_(true), screen_(std::move(screen)), error_(std::move(error)) {}
 
   bool failed_ = false;
+  bool missing_ = false;
   std::string screen_;
   std::string error_;
 };

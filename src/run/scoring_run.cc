@@ -48,9 +48,10 @@ bool succeeded(Console& console, const Status& status) {
 
 class Run {
  public:
-  Run(Console& console, FileSystem& fileSystem, Clock& clock, const Settings& settings,
-      const Directory& dataDirectory, bool check)
+  Run(Console& console, FileSystem& fileSystem, Clock& clock, const std::string& configurationPath,
+      const Settings& settings, const Directory& dataDirectory, bool check)
       : check_(check),
+        configurationPath_(configurationPath),
         console_(console),
         fileSystem_(fileSystem),
         clock_(clock),
@@ -68,8 +69,10 @@ class Run {
     console_.screen("%s", steps.heading);
     const std::string first = firstCategoryBulletin(game_, settings_.gameKind, steps.pass);
     reading(first);
-    if (!succeeded(console_,
-                   readFirstBulletin(fileSystem_, dataDirectory_, first, steps.pass, *table_))) {
+    const Status listed =
+        readFirstBulletin(fileSystem_, dataDirectory_, first, steps.pass, *table_);
+    if (!succeeded(console_, listed)) {
+      if (listed.missingFile()) hintAtTheOtherFirstBulletin(first);
       return false;
     }
     if (table_->count == 0) {
@@ -126,11 +129,30 @@ class Run {
   }
 
  private:
+  // Where the first-category bulletin that line 3 picks is missing and the other one of the
+  // pass is there, line 3 most likely names the other game or bulletin.
+  void hintAtTheOtherFirstBulletin(const std::string& picked) {
+    const Game::FirstBulletins& regions = kHollowKingdomsWar.regionsBulletins;
+    const Game::FirstBulletins& land = kHollowKingdomsWar.landBulletins;
+    const char* other = nullptr;
+    for (auto [one, another] :
+         {std::pair(regions.systems, land.systems), std::pair(regions.players, land.players)}) {
+      if (picked == one) other = another;
+      if (picked == another) other = one;
+    }
+    int handle;
+    if (other == nullptr || fileSystem_.open(dataDirectory_, other, &handle).failed()) return;
+    fileSystem_.close(handle);
+    console_.err("Hint: line 3 of %s (%s) picks %s; %s is there.\n", configurationPath_.c_str(),
+                 quotedName(settings_.gameKind).c_str(), picked.c_str(), other);
+  }
+
   void reading(const std::string& fileName) {
     console_.out("     * Reading %s\n", shownPath(dataDirectory_, fileName).c_str());
   }
 
   bool check_;
+  const std::string& configurationPath_;
   Console& console_;
   FileSystem& fileSystem_;
   Clock& clock_;
@@ -274,7 +296,7 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   if (!check && data.directory.handle != kNoDirectory) {
     removeDeadRunsLeftovers(fileSystem, data.directory);
   }
-  Run run(console, fileSystem, clock, settings, data.directory, check);
+  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check);
   for (const PassSteps& steps : kPasses) {
     if (!run.pass(steps)) return 1;
   }

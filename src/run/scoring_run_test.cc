@@ -150,6 +150,53 @@ TEST_F(League07, FailingRunsStopAtTheFirstFailureWithTheirMessage) {
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), readFile(testdata(input + "KVSCORES.TXT")));
 }
 
+// A first-category bulletin that is missing where the pass's other one is there: line 3 most
+// likely picks the other game or bulletin, and the run says which, after its failure, in a
+// check too. Where the other one is missing as well, nothing is hinted.
+TEST(ScoringRun, HintAtTheOtherFirstBulletinWhereLineThreePicksTheMissingOne) {
+  const struct {
+    const char* gameKind;
+    std::vector<std::string> renamed;  // from, to
+    std::string err;
+  } cases[] = {
+      {"BBOO",
+       {"BBSREG.TXT", "BBSLAND.TXT"},
+       "Cannot open bulletin file (DATA/BBSREG.TXT): No such file or directory.\n"
+       "Hint: line 3 of DATA/KVSCORER.CFG (\"BBOO\") picks BBSREG.TXT; BBSLAND.TXT is there.\n"},
+      {"BB",
+       {},
+       "Cannot open bulletin file (DATA/BBSLAND.TXT): No such file or directory.\n"
+       "Hint: line 3 of DATA/KVSCORER.CFG (\"BB\") picks BBSLAND.TXT; BBSREG.TXT is there.\n"},
+      {"HP",
+       {},
+       "Cannot open bulletin file (DATA/BBSLAND.TXT): No such file or directory.\n"
+       "Hint: line 3 of DATA/KVSCORER.CFG (\"HP\") picks BBSLAND.TXT; BBSREG.TXT is there.\n"},
+      {"bxxo",
+       {"PLYREG.TXT", "PLYLAND.TXT"},
+       "Cannot open bulletin file (DATA/PLYREG.TXT): No such file or directory.\n"
+       "Hint: line 3 of DATA/KVSCORER.CFG (\"bxxo\") picks PLYREG.TXT; PLYLAND.TXT is there.\n"},
+      {"BBOO",
+       {"BBSREG.TXT", "BBSELSE.TXT"},
+       "Cannot open bulletin file (DATA/BBSREG.TXT): No such file or directory.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.gameKind) + " " + c.err);
+    for (const char* mode : {"", "--check"}) {
+      SCOPED_TRACE(mode);
+      TestRun run;
+      copyFiles(testdata("run/testdata/league-07/input"), run.directory().path());
+      if (!c.renamed.empty()) {
+        std::filesystem::rename(run.file(c.renamed[0]), run.file(c.renamed[1]));
+      }
+      run.configure("07", c.gameKind, 3, 2, 1);
+      std::vector<std::string> arguments = {run.file("KVSCORER.CFG")};
+      if (*mode != '\0') arguments.insert(arguments.begin(), mode);
+      EXPECT_EQ(run.run(arguments), 1);
+      EXPECT_EQ(run.err(), c.err);
+    }
+  }
+}
+
 // A data directory in which nothing can be created stops the run at the writer, after the
 // system pass's progress lines, and a check finds it without writing. Permissions do not hold
 // back the superuser, so the program runs as "nobody" when the tests run as root.

@@ -1,7 +1,8 @@
 // The floor a run is measured against: in the current directory, it reads every file that
 // a run reads, whole, and writes four files of the sizes given the way any writer that
-// never leaves a half-written file must: to a temporary file, synced, then renamed into
-// place. Nothing else.
+// never leaves a half-written file, and keeps what it renamed across a power cut, must: to a
+// temporary file, synced, then renamed into place, and the directory synced after each pair.
+// Nothing else.
 //   kvscorer_floor SIZE_OF_KVSCORES.ANS SIZE_OF_KVSCORES.TXT SIZE_OF_KVPLAYER.ANS
 //   SIZE_OF_KVPLAYER.TXT
 #include <fcntl.h>
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     }
     if (::fsync(out) != 0 || ::close(out) != 0) return 1;
     if (std::rename(temporary.c_str(), kOutputs[output]) != 0) return 1;
+    if (output % 2 == 1) {
+      int directory = ::open(".", O_RDONLY | O_DIRECTORY);
+      if (directory < 0 || ::fsync(directory) != 0 || ::close(directory) != 0) return 1;
+    }
   }
   return sum == 1 ? 1 : 0;
 }

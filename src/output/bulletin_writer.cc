@@ -135,6 +135,9 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
                                       bulletin.ansi().target().directoryPath.c_str()));
     case PairOutcome::kFirstFailed:
       return cannotWrite(paths.ansi, bulletin.ansi());
+    case PairOutcome::kNotDurable:
+      // The new pair is in place, but a power cut could still undo it.
+      return Status::error(formatText("Cannot write %s", paths.plain.c_str()), pair.durability);
     case PairOutcome::kSecondFailed:
       break;
   }

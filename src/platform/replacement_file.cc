@@ -208,8 +208,16 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
     result.hadPrevious = previous.exists();
     if (result.hadPrevious) result.keptCopy = previous.shownCopy();
     result.restore = previous.putBack();
+    // The restore is made durable as far as it can be; the run fails anyway.
+    replacer.syncDirectory(first.target());
     return result;
   }
+  result.durability = replacer.syncDirectory(first.target());
+  if (!result.durability.failed() &&
+      second.target().directoryPath != first.target().directoryPath) {
+    result.durability = replacer.syncDirectory(second.target());
+  }
+  if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
   return result;
 }
 

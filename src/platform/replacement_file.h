@@ -27,6 +27,7 @@ enum class PairOutcome {
   kLocked,        // another process held the directory's lock; nothing was replaced
   kFirstFailed,   // nothing was replaced
   kSecondFailed,  // the first was put back, unless `restore` says otherwise
+  kNotDurable,    // both went into place, but their directory could not be made durable
 };
 
 struct PairResult {
@@ -37,6 +38,8 @@ struct PairResult {
   FileError restore;
   bool hadPrevious = false;
   std::string keptCopy;
+  // Where the renames could not be made durable: why.
+  FileError durability;
 };
 
 class ReplacementFile {
@@ -133,7 +136,8 @@ ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& direc
 // before either rename. The directory of `first` stays locked meanwhile, so that runs over
 // one directory put their pairs into place one run at a time, and the signals that end a run
 // are held back from the first rename to the end of a restore, so that no signal splits a
-// pair.
+// pair. Before the lock is let go, each directory of the pair is synced, so that a power cut
+// after a run that succeeded keeps the new pair.
 PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
                       ReplacementFile& second);
 

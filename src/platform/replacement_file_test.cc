@@ -160,10 +160,12 @@ TEST(ReplacementFile, CopyOfThePreviousFormIsTheRunsOwnUntilItIsPutBack) {
 
 // The lock of the directory brackets both renames, and so do the held signals: another run
 // never sees one form of this run beside the other form of another, and no signal falls
-// between the two renames.
-TEST(ReplacementFile, PairGoesIntoPlaceUnderTheLockWithSignalsHeld) {
+// between the two renames. Each form is durable before its rename, and the directory after
+// both, before the lock is let go: a power cut after the run keeps the new pair.
+TEST(ReplacementFile, PairGoesIntoPlaceDurablyUnderTheLockWithSignalsHeld) {
   ScratchDirectory directory;
   testing::OpenedDirectory opened(directory.path());
+  writeFile(directory.file("KVSCORES.ANS"), "previous ANSI");
   testing::FaultyFileSystem recording;
   ReplacementFile first(recording, recording);
   ReplacementFile second(recording, recording);
@@ -171,9 +173,33 @@ TEST(ReplacementFile, PairGoesIntoPlaceUnderTheLockWithSignalsHeld) {
   ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
   ASSERT_TRUE(first.finish() && second.finish());
   ASSERT_EQ(commitPair(recording, recording, first, second).outcome, PairOutcome::kInPlace);
+  const std::string run = "." + std::to_string(recording.processId()) + ".0.";
   EXPECT_EQ(recording.events(),
-            (std::vector<std::string>{"lock", "hold", "rename KVSCORES.ANS", "rename KVSCORES.TXT",
-                                      "release", "unlock"}));
+            (std::vector<std::string>{
+                "sync KVSCORES.ANS" + run + "tmp", "sync KVSCORES.TXT" + run + "tmp", "lock",
+                "hold", "rename KVSCORES.ANS" + run + "tmp KVSCORES.ANS",
+                "rename KVSCORES.TXT" + run + "tmp KVSCORES.TXT",
+                "sync-dir " + directory.path().string(), "release", "unlock"}));
+}
+
+// A directory that cannot be made durable after the pair went into place fails the pair,
+// with the new pair in place.
+TEST(ReplacementFile, PairWhoseDirectoryCannotBeSyncedIsNotDurable) {
+  ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
+  testing::FaultyFileSystem faulty(testing::FileCall::kSyncDirectory, 1, EIO);
+  ReplacementFile first(faulty, faulty);
+  ReplacementFile second(faulty, faulty);
+  ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
+  ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
+  first.print<"new ANSI">();
+  second.print<"new plain">();
+  ASSERT_TRUE(first.finish() && second.finish());
+  PairResult pair = commitPair(faulty, faulty, first, second);
+  EXPECT_EQ(pair.outcome, PairOutcome::kNotDurable);
+  EXPECT_EQ(pair.durability, FileError::system(EIO));
+  EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "new ANSI");
+  EXPECT_EQ(readFile(directory.file("KVSCORES.TXT")), "new plain");
 }
 
 // A new file gets the usual permissions; a replaced one keeps those of the file it

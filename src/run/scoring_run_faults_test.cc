@@ -152,6 +152,27 @@ TEST(ScoringRunFaults, FailuresThatOnlyKeepUpTheDirectoryNeverFailARun) {
   }
 }
 
+// A pair whose directory cannot be made durable after it went into place fails the run: the
+// sysop is told, and the new bulletins of that pass are in place.
+TEST(ScoringRunFaults, DirectoryThatCannotBeMadeDurableFailsTheRun) {
+  for (int failAt : {1, 2}) {
+    SCOPED_TRACE(failAt == 1 ? "the system pass" : "the player pass");
+    FaultyFileSystem faulty(FileCall::kSyncDirectory, failAt, EIO);
+    TestRun run(faulty);
+    layEarlierRun(run);
+    EXPECT_EQ(run.run(), 1);
+    const std::string plain = failAt == 1 ? "KVSCORES.TXT" : "KVPLAYER.TXT";
+    EXPECT_EQ(run.err(), "Cannot write DATA/" + plain + ": Input/output error.\n");
+    for (const char* bulletin : kBulletins) {
+      const bool written = failAt == 2 || std::string(bulletin).starts_with("KVSCORES");
+      if (written) {
+        EXPECT_EQ(readFile(run.file(bulletin)), readFile(testdata(kExpected + bulletin)))
+            << bulletin;
+      }
+    }
+  }
+}
+
 // The file system turns read-only between the two renames of the system pass: the plain form
 // cannot go into place, and the previous ANSI form cannot be put back either. The sysop is
 // told what now stands there, and where the previous form is kept; where there was none, that

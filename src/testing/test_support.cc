@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/file_path.h"
 #include "run/scoring_run.h"
 
 namespace kvscorer::testing {
@@ -119,9 +120,19 @@ std::string gameBulletin(const std::vector<std::string>& rankingLines) {
 }
 
 std::string describe(FileCall call, int nth) {
-  static const char* const kNames[] = {
-      "open for reading", "read",   "create", "write",          "sync",           "close",
-      "rename",           "remove", "copy",   "keep ownership", "list directory", "age of a file"};
+  static const char* const kNames[] = {"open for reading",
+                                       "read",
+                                       "create",
+                                       "write",
+                                       "sync",
+                                       "close",
+                                       "rename",
+                                       "remove",
+                                       "copy",
+                                       "keep ownership",
+                                       "list directory",
+                                       "age of a file",
+                                       "sync of a directory"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(FileCall::kCount));
   return "failing call " + std::to_string(nth) + " of the kind " + kNames[static_cast<int>(call)];
 }
@@ -166,6 +177,8 @@ FileError FaultyFileSystem::write(int handle, const char* data, std::size_t size
                                                    : real_.write(handle, data, size);
 }
 FileError FaultyFileSystem::sync(int handle) {
+  events_.push_back("sync " +
+                    (copies_.count(handle) != 0 ? copies_[handle] : nameOf(written_[handle])));
   if (copies_.count(handle) != 0) return real_.sync(handle);
   return fails(FileCall::kSync, written_[handle]) ? FileError::system(error_) : real_.sync(handle);
 }
@@ -186,7 +199,7 @@ FileError FaultyFileSystem::keep(int handle, const KeptAttributes& kept) {
 }
 FileError FaultyFileSystem::rename(const ReplacementTarget& target, const std::string& from,
                                    const std::string& to) {
-  events_.push_back("rename " + to);
+  events_.push_back("rename " + from + " " + to);
   if (beforeRename_) beforeRename_(target, from, to);
   return fails(FileCall::kRename, target.directoryPath + "/" + to) ? FileError::system(error_)
                                                                    : real_.rename(target, from, to);
@@ -200,8 +213,13 @@ FileError FaultyFileSystem::copyTarget(const ReplacementTarget& target, const st
   *handle = -1;
   if (fails(FileCall::kCopy, target.path)) return FileError::system(error_);
   FileError error = real_.copyTarget(target, name, handle, kept);
-  if (!error.failed()) copies_.insert(*handle);
+  if (!error.failed()) copies_[*handle] = name;
   return error;
+}
+FileError FaultyFileSystem::syncDirectory(const ReplacementTarget& target) {
+  events_.push_back("sync-dir " + target.directoryPath);
+  return fails(FileCall::kSyncDirectory, target.directoryPath) ? FileError::system(error_)
+                                                               : real_.syncDirectory(target);
 }
 FileError FaultyFileSystem::lock(const ReplacementTarget& target, int* handle) {
   events_.push_back("lock");

@@ -105,6 +105,7 @@ enum class FileCall {
   kKeepOwnership,
   kListDirectory,
   kSecondsSinceModified,
+  kSyncDirectory,
   kCount
 };
 
@@ -131,8 +132,8 @@ class FaultyFileSystem final : public FileSystem {
   // The path that the failed call was about: the file created, written, closed, renamed
   // into place, copied or removed.
   const std::string& failedPath() const { return failedPath_; }
-  // "lock", "unlock", "hold", "release" and "rename NAME" (the name it renames to), in
-  // the order of the calls.
+  // "lock", "unlock", "hold", "release", "sync NAME" (a file being written), "rename FROM TO"
+  // and "sync-dir DIRECTORY", in the order of the calls.
   const std::vector<std::string>& events() const { return events_; }
   // Called before each rename, with the directory and both names.
   void beforeRename(
@@ -166,9 +167,7 @@ class FaultyFileSystem final : public FileSystem {
   FileError rename(const ReplacementTarget& target, const std::string& from,
                    const std::string& to) override;
   FileError remove(const ReplacementTarget& target, const std::string& name) override;
-  FileError syncDirectory(const ReplacementTarget& target) override {
-    return real_.syncDirectory(target);
-  }
+  FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
   FileError lock(const ReplacementTarget& target, int* handle) override;
@@ -199,7 +198,7 @@ class FaultyFileSystem final : public FileSystem {
   int error_ = 0;
   int counts_[static_cast<int>(FileCall::kCount)] = {};
   std::map<int, std::string> written_;  // handles being written, and their paths
-  std::set<int> copies_;                // copies of a previous file, which the copy call fails
+  std::map<int, std::string> copies_;   // copies of a previous file, which the copy call fails
   std::string failedPath_;
   std::vector<std::string> events_;
   std::function<void(const ReplacementTarget&, const std::string&, const std::string&)>

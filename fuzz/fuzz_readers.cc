@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "input/game_bulletins.h"
 #include "input/previous_standings.h"
+#include "platform/file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kvscorer;

@@ -144,6 +144,14 @@ FileError find(int start, const std::string& startShown, const std::string& path
     found->directoryPath = directory;
     return error;
   };
+  // The first part of an absolute path is opened by its own absolute path rather than from a
+  // descriptor of "/": an emulator that runs the program over a root of its own (qemu-user)
+  // maps "/" there, but falls back to the host's files for the paths below it.
+  const bool absolute = path[0] == '/';
+  auto openPart = [&](std::size_t at, int flags) {
+    if (absolute && at == 0) return Descriptor(::open(("/" + parts[0]).c_str(), flags));
+    return Descriptor(::openat(current.get(), parts[at].c_str(), flags));
+  };
   for (std::size_t at = 0; at < parts.size(); ++at) {
     const std::string& part = parts[at];
     const bool last = at + 1 == parts.size();
@@ -152,13 +160,13 @@ FileError find(int start, const std::string& startShown, const std::string& path
         *found = {std::move(current), part, joined(here, part), here, false};
         return {};
       }
-      Descriptor next(::openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      Descriptor next = openPart(at, O_PATH | O_DIRECTORY | O_CLOEXEC);
       if (!next.valid()) return failedOnTheWay(at, lastError());
       current = std::move(next);
       here = joined(here, part);
       continue;
     }
-    Descriptor entry(::openat(current.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor entry = openPart(at, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (!entry.valid()) {
       if (errno == ENOENT && last) {
         *found = {std::move(current), part, joined(here, part), here, false};

@@ -1,6 +1,6 @@
 #include "common/game.h"
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace kvscorer {
 

@@ -4,7 +4,7 @@
 // them.
 #pragma once
 
-#include "platform/dos_literal.h"
+#include "text/dos_literal.h"
 
 namespace kvscorer {
 

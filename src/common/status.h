@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_error.h"
-
 namespace kvscorer {
 
 class Status {
@@ -16,12 +14,12 @@ class Status {
   // A failure whose message goes to standard error: "Cannot open bulletin file (X).\n".
   static Status error(std::string message) { return Status(std::string(), std::move(message)); }
   // The same for a failure that a file call caused: `text` is the message without its final
-  // period, to which the system's reason is added: "Cannot open bulletin file (X): No such
-  // file or directory.\n".
-  static Status error(std::string text, const FileError& cause) {
-    if (cause.failed()) text += ": " + cause.reason();
+  // period, to which the call's reason is added: "Cannot open bulletin file (X): No such file
+  // or directory.\n". `missing`: the file was not there.
+  static Status error(std::string text, const std::string& reason, bool missing) {
+    if (!reason.empty()) text += ": " + reason;
     Status status = error(text + ".\n");
-    status.missing_ = cause.missing();
+    status.missing_ = missing;
     return status;
   }
   // A failure whose message is written straight to the console screen, in the colour of

@@ -2,8 +2,8 @@
 
 #include "input/name_index.h"
 #include "input/ranking_line.h"
-#include "platform/text_format.h"
 #include "platform/text_input.h"
+#include "text/text_format.h"
 
 namespace kvscorer {
 namespace {
@@ -20,14 +20,14 @@ Status readBulletin(FileReader& reader, const Directory& directory, const std::s
   const std::string path = shownPath(directory, name);
   TextInput file(reader);
   if (FileError error = file.open(directory, name); error.failed()) {
-    return Status::error(formatText("Cannot open bulletin file (%s)", path.c_str()), error);
+    return fileFailure(formatText("Cannot open bulletin file (%s)", path.c_str()), error);
   }
   Status refusal;
   ScanEnd end =
       rankingLineScan(file, [&](const LineBuffer& line) { return action(line, refusal); });
   if (end == ScanEnd::kReadError) {
-    return Status::error(formatText("Cannot read bulletin file (%s)", path.c_str()),
-                         file.readError());
+    return fileFailure(formatText("Cannot read bulletin file (%s)", path.c_str()),
+                       file.readError());
   }
   return refusal;
 }

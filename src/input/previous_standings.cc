@@ -2,8 +2,8 @@
 
 #include "input/name_index.h"
 #include "input/ranking_line.h"
-#include "platform/text_format.h"
 #include "platform/text_input.h"
+#include "text/text_format.h"
 
 namespace kvscorer {
 
@@ -12,7 +12,7 @@ PreviousStandingsRead readPreviousStandings(FileReader& reader, const Directory&
   const std::string path = shownPath(directory, name);
   auto cannotRead = [&](const FileError& cause) {
     return PreviousStandingsRead{
-        Status::error(formatText("Cannot read bulletin file (%s)", path.c_str()), cause)};
+        fileFailure(formatText("Cannot read bulletin file (%s)", path.c_str()), cause)};
   };
   TextInput file(reader);
   if (FileError error = file.open(directory, name); error.failed()) {

@@ -4,8 +4,8 @@
 
 #include "common/version.h"
 #include "platform/file_path.h"
-#include "platform/text_format.h"
 #include "scoring/category_points.h"
+#include "text/text_format.h"
 
 namespace kvscorer {
 
@@ -35,7 +35,7 @@ namespace {
 Status cannotOpen(const std::string& path, const FileError& error,
                   const std::string& failedDirectory) {
   if (failedDirectory.empty()) {
-    return Status::error(formatText("Cannot open %s for writing", path.c_str()), error);
+    return fileFailure(formatText("Cannot open %s for writing", path.c_str()), error);
   }
   return Status::error(formatText("Cannot open %s for writing: %s (directory %s).\n", path.c_str(),
                                   error.reason().c_str(), failedDirectory.c_str()));
@@ -87,7 +87,7 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
     return cannotOpen(path, form.error(), form.failedDirectory());
   };
   auto cannotWrite = [](const std::string& path, const ReplacementFile& form) {
-    return Status::error(formatText("Cannot write %s", path.c_str()), form.error());
+    return fileFailure(formatText("Cannot write %s", path.c_str()), form.error());
   };
   if (!bulletin.ansi().create(directory, layout.ansiFileName)) {
     return cannotCreate(paths.ansi, bulletin.ansi());
@@ -137,7 +137,7 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
       return cannotWrite(paths.ansi, bulletin.ansi());
     case PairOutcome::kNotDurable:
       // The new pair is in place, but a power cut could still undo it.
-      return Status::error(formatText("Cannot write %s", paths.plain.c_str()), pair.durability);
+      return fileFailure(formatText("Cannot write %s", paths.plain.c_str()), pair.durability);
     case PairOutcome::kSecondFailed:
       break;
   }

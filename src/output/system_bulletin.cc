@@ -1,7 +1,7 @@
 #include "output/system_bulletin.h"
 
 #include "common/shown_name.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace kvscorer {
 namespace {

@@ -11,6 +11,7 @@ struct DateTime {
   int hour = 0;  // 0 to 23
   int minute = 0;
   int second = 0;
+  int utcOffsetMinutes = 0;  // local time less UTC
 };
 
 class Clock {

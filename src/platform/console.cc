@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/text_format.h"
+#include "text/text_format.h"
 
 namespace kvscorer {
 namespace {

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "common/status.h"
 
 namespace kvscorer {
 
@@ -56,5 +59,11 @@ class FileError {
   Kind kind_ = Kind::kNone;
   int code_ = 0;
 };
+
+// The failure of a step that the file call failing with `cause` caused: `text` is the message
+// without its final period, to which the reason is added (Status::error).
+inline Status fileFailure(std::string text, const FileError& cause) {
+  return Status::error(std::move(text), cause.reason(), cause.missing());
+}
 
 }  // namespace kvscorer

@@ -7,12 +7,8 @@
 
 namespace kvscorer {
 
-// The directory separator of file paths on this platform.
-#ifdef _WIN32
-inline constexpr char kDirectorySeparator = '\\';
-#else
-inline constexpr char kDirectorySeparator = '/';
-#endif
+// The directory separator of file paths on this platform (file_path_posix.cc, _windows.cc).
+extern const char kDirectorySeparator;
 
 // Joins the data directory, exactly as stored, and an upper-case file name. Never cuts.
 std::string filePath(const std::string& dataDirectory, const char* fileName);

@@ -36,16 +36,8 @@ int holdDepth = 0;
 // be caught, the faults of the program itself, which must end it as they are, SIGPIPE, which
 // never ends a run, and SIGXFSZ, which is ignored.
 sigset_t endingSignals() {
-  static const int kClassic[] = {
-      SIGHUP,    SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
-      SIGTERM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
-#ifdef SIGSTKFLT
-      SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-      SIGPWR,
-#endif
-  };
+  static const int kClassic[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,   SIGTERM,
+                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,  SIGSTKFLT, SIGPWR};
   sigset_t set;
   sigemptyset(&set);
   for (int signal : kClassic) sigaddset(&set, signal);

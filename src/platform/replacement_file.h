@@ -15,9 +15,9 @@
 #include <type_traits>
 
 #include "platform/directory.h"
-#include "platform/dos_literal.h"
 #include "platform/file_replacer.h"
 #include "platform/process.h"
+#include "text/dos_literal.h"
 
 namespace kvscorer {
 

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-// Where an install puts the examples of a configuration and a nightly job; the build names
-// it (its CMAKE_INSTALL_FULL_DOCDIR). A Windows build has no such place.
-#if !defined(_WIN32) && !defined(KVSCORER_EXAMPLES_DIRECTORY)
-#error "KVSCORER_EXAMPLES_DIRECTORY must name the installed examples"
-#endif
+#include "run/install_paths.h"
 
 namespace kvscorer {
 namespace {
@@ -61,12 +57,8 @@ const char* const kUsageText =
     "Options may stand before or after CONFIG.\n"
     "\n"
     "Exit status: 0 when both bulletins were written (with --check: could be written);\n"
-    "1 at the first failure, whose message is on standard error; 2 for an unknown option.\n"
-#if !defined(_WIN32)
-    "\n"
-    "See man kvscorer, and the examples in " KVSCORER_EXAMPLES_DIRECTORY ".\n"
-#endif
-    ;
+    "1 at the first failure, whose message is on standard error; 2 for an unknown "
+    "option.\n" KVSCORER_EXAMPLES_LINE;
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;

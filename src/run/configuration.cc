@@ -1,8 +1,8 @@
 #include "run/configuration.h"
 
 #include "common/leading_number.h"
-#include "platform/text_format.h"
 #include "platform/text_input.h"
+#include "text/text_format.h"
 
 namespace kvscorer {
 namespace {
@@ -50,7 +50,7 @@ Configuration loadConfiguration(FileReader& reader, const Directory& from,
   TextInput file(reader);
   if (FileError error = file.open(from, path, &configuration.facts); error.failed()) {
     configuration.status =
-        Status::error(formatText("Cannot open config file (%s)", path.c_str()), error);
+        fileFailure(formatText("Cannot open config file (%s)", path.c_str()), error);
     return configuration;
   }
   Settings& settings = configuration.settings;
@@ -64,7 +64,7 @@ Configuration loadConfiguration(FileReader& reader, const Directory& from,
   // The rest of a file that cannot be read is never taken for missing lines.
   if (file.failed()) {
     configuration.status =
-        Status::error(formatText("Cannot read config file (%s)", path.c_str()), file.readError());
+        fileFailure(formatText("Cannot read config file (%s)", path.c_str()), file.readError());
   } else if (lines.found() < kLines) {
     configuration.warnings.push_back(
         formatText("Warning: %s has only %d of its 6 lines; the missing settings are empty or 0.\n",

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
 #include "platform/file_path.h"
 #include "run/scoring_run.h"
+#include "text/cp437.h"
 
 namespace kvscorer::testing {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "platform/dos_literal.h"
+#include "text/dos_literal.h"
 
 #include <gtest/gtest.h>
 

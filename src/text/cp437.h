@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "platform/dos_literal.h"
+#include "text/dos_literal.h"
 
 namespace kvscorer {
 

@@ -1,6 +1,7 @@
-#include "platform/clock.h"
-
+// The host's clock on POSIX systems.
 #include <ctime>
+
+#include "platform/clock.h"
 
 namespace kvscorer {
 namespace {
@@ -10,13 +11,14 @@ class SystemClock final : public Clock {
   DateTime now() override {
     std::time_t seconds = std::time(nullptr);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
     localtime_r(&seconds, &local);
-#endif
-    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                    local.tm_hour,        local.tm_min,     local.tm_sec};
+    return DateTime{local.tm_year + 1900,
+                    local.tm_mon + 1,
+                    local.tm_mday,
+                    local.tm_hour,
+                    local.tm_min,
+                    local.tm_sec,
+                    static_cast<int>(local.tm_gmtoff / 60)};
   }
 };
 

@@ -15,7 +15,7 @@
 
 #include "common/pass.h"
 #include "common/status.h"
-#include "input/standings_table.h"
+#include "common/standings_table.h"
 #include "platform/directory.h"
 #include "platform/file_reader.h"
 

@@ -16,7 +16,7 @@
 #include <unordered_map>
 
 #include "common/shown_name.h"
-#include "input/standings_table.h"
+#include "common/standings_table.h"
 
 namespace kvscorer {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/status.h"
-#include "input/standings_table.h"
+#include "common/standings_table.h"
 #include "platform/directory.h"
 #include "platform/file_reader.h"
 

@@ -19,7 +19,7 @@
 #include "common/literal_pair.h"
 #include "common/settings.h"
 #include "common/status.h"
-#include "input/standings_table.h"
+#include "common/standings_table.h"
 #include "platform/clock.h"
 #include "platform/replacement_file.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/settings.h"
-#include "input/standings_table.h"
+#include "common/standings_table.h"
 
 namespace kvscorer {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "input/standings_table.h"
+#include "common/standings_table.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"

@@ -1,4 +1,4 @@
-#include "input/standings_table.h"
+#include "common/standings_table.h"
 
 #include <algorithm>
 

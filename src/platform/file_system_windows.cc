@@ -259,7 +259,9 @@ class WindowsFileSystem final : public FileSystem {
       char c = full[at] >= 'A' && full[at] <= 'Z' ? static_cast<char>(full[at] + 32) : full[at];
       hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
-    std::string name = "kvscorer-directory-" + std::to_string(hash);
+    // In the global namespace, so that a scheduled task and a run from a logged-on user's
+    // console window, each in a session of its own, wait for the same lock.
+    std::string name = "Global\\kvscorer-directory-" + std::to_string(hash);
     HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
     if (mutex == nullptr) return FileError::lastSystemError();
     DWORD waited = WaitForSingleObject(mutex, kLockWaitMilliseconds);

@@ -21,18 +21,13 @@
 #include "run/configuration.h"
 #include "run/scoring_run.h"
 #include "scoring/category_points.h"
+#include "scoring/overall_ranking.h"
 #include "testing/league_generator.h"
 
 namespace kvscorer {
 namespace {
 
 namespace fs = std::filesystem;
-
-Console& quietConsole() {
-  static std::FILE* nowhere = std::fopen("/dev/null", "w");
-  static Console console(nowhere, nowhere, false);
-  return console;
-}
 
 // A league laid out once per shape, with the bulletins of a run before it.
 class League {
@@ -45,7 +40,7 @@ class League {
     testing::LeagueShape shape{.systems = entries, .players = entries};
     if (weight > 3) shape.firstCategoryWeight = shape.scoreWeight = shape.networthWeight = weight;
     testing::writeLeague(directory_, shape);
-    scoringRun({configuration()}, quietConsole(), realFileSystem(), systemClock());
+    scoringRun({configuration()}, Console::discarding(), realFileSystem(), systemClock());
     settings_ =
         loadConfiguration(realFileSystem(), currentDirectory(LinkRule::kAny), configuration())
             .settings;
@@ -95,56 +90,55 @@ void ranking_line_scan(benchmark::State& state) {
 }
 
 // A pass as a run makes it: its three game bulletins and its previous plain form read, its
-// entries scored, and its ranking bulletin written.
-void pass(const League& shape, Pass pass, StandingsTable& table) {
+// entries scored and ordered, and its ranking bulletin written.
+void pass(const League& shape, const PassDescription& pass, StandingsTable& table) {
   const Settings& settings = shape.settings();
-  const Game& game = gameOf(settings.gameKind);
-  const bool systems = pass == Pass::kSystems;
-  const BulletinLayout& layout = systems ? kSystemBulletin : kPlayerBulletin;
   FileSystem& files = realFileSystem();
   const Directory& data = shape.data();
   clearTable(table);
-  const std::string first = firstCategoryBulletin(game, settings.gameKind, pass);
-  readFirstBulletin(files, data, first, pass, table);
-  readCategoryRanks(files, data, systems ? "BBSSCORE.TXT" : "PLYSCORE.TXT", pass, Category::kScore,
-                    first, table);
-  readCategoryRanks(files, data, systems ? "BBSWORTH.TXT" : "PLYWORTH.TXT", pass,
-                    Category::kNetworth, first, table);
-  readPreviousStandings(files, data, layout.plainFileName, table);
-  scoreEntries(table, settings);
+  readFirstBulletin(files, data, pass, table);
+  readCategoryRanks(files, data, pass, Category::kScore, table);
+  readCategoryRanks(files, data, pass, Category::kNetworth, table);
+  readPreviousStandings(files, data, pass, table);
+  scoreEntries(table, settings.weights);
+  const Ranking ranking = rankEntries(table, settings.weights);
   std::vector<std::string> warnings;
-  writeRankingBulletin(files, files, systemClock(), layout, data, game, settings, table, &warnings);
+  writeRankingBulletin(files, files, systemClock(), data,
+                       {*pass.layout, *settings.game, settings.leagueId, settings.weights, ranking},
+                       &warnings);
 }
 
 void system_pass(benchmark::State& state) {
   const League& shape = league(state);
   auto table = std::make_unique<StandingsTable>();
-  for (auto _ : state) pass(shape, Pass::kSystems, *table);
+  for (auto _ : state) pass(shape, shape.settings().systems, *table);
 }
 
 void player_pass(benchmark::State& state) {
   const League& shape = league(state);
   auto table = std::make_unique<StandingsTable>();
-  for (auto _ : state) pass(shape, Pass::kPlayers, *table);
+  for (auto _ : state) pass(shape, shape.settings().players, *table);
 }
 
 void system_bulletin_writer(benchmark::State& state) {
   const League& shape = league(state);
   auto table = std::make_unique<StandingsTable>();
-  pass(shape, Pass::kSystems, *table);
   const Settings& settings = shape.settings();
+  pass(shape, settings.systems, *table);
+  const Ranking ranking = rankEntries(*table, settings.weights);
   for (auto _ : state) {
     std::vector<std::string> warnings;
-    writeRankingBulletin(realFileSystem(), realFileSystem(), systemClock(), kSystemBulletin,
-                         shape.data(), gameOf(settings.gameKind), settings, *table, &warnings);
+    writeRankingBulletin(
+        realFileSystem(), realFileSystem(), systemClock(), shape.data(),
+        {kSystemBulletin, *settings.game, settings.leagueId, settings.weights, ranking}, &warnings);
   }
 }
 
 void whole_run(benchmark::State& state) {
   const League& shape = league(state);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        scoringRun({shape.configuration()}, quietConsole(), realFileSystem(), systemClock()));
+    benchmark::DoNotOptimize(scoringRun({shape.configuration()}, Console::discarding(),
+                                        realFileSystem(), systemClock()));
   }
 }
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name == kFiles[0]) bytes = directory.string() + "\r\n" + bytes;
     fuzzing::writeFile(directory / name, bytes);
   }
-  int status = scoringRun({(directory / "KVSCORER.CFG").string()}, fuzzing::quietConsole(),
+  int status = scoringRun({(directory / "KVSCORER.CFG").string()}, Console::discarding(),
                           realFileSystem(), systemClock());
   if (status != 0 && status != 1) __builtin_trap();
   return 0;

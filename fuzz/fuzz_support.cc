@@ -24,10 +24,4 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-Console& quietConsole() {
-  static std::FILE* nowhere = std::fopen("/dev/null", "w");
-  static Console console(nowhere, nowhere, false);
-  return console;
-}
-
 }  // namespace kvscorer::fuzzing

@@ -1,5 +1,4 @@
-// What the fuzz targets share: a scratch data directory of the process, and a console that
-// writes nowhere.
+// What the fuzz targets share: a scratch data directory of the process.
 #pragma once
 
 #include <cstdio>
@@ -7,13 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-
 namespace kvscorer::fuzzing {
 
 // A directory of this process's own, emptied of bulletins on every call.
 const std::filesystem::path& scratchDirectory();
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
-Console& quietConsole();
 
 }  // namespace kvscorer::fuzzing

@@ -6,6 +6,8 @@ namespace kvscorer {
 
 // clang-format off
 const Game kHollowKingdomsWar = {
+    .name = "Hollow Kingdoms War",
+    .firstCategory = "regions",
     .leagueTitle = "Hollow Kingdoms War League %s\n\r\n\r",
     .regionsBulletins = {.systems = "BBSREG.TXT", .players = "PLYREG.TXT"},
     .landBulletins = {.systems = "BBSLAND.TXT", .players = "PLYLAND.TXT"},
@@ -32,6 +34,8 @@ const Game kHollowKingdomsWar = {
 };
 
 const Game kHeronsPeak = {
+    .name = "Heron's Peak",
+    .firstCategory = "land",
     .leagueTitle = "Heron's Peak League %s\n\r\n\r",
     .regionsBulletins = {.systems = nullptr, .players = nullptr},
     .landBulletins = {.systems = "BBSLAND.TXT", .players = "PLYLAND.TXT"},
@@ -60,11 +64,10 @@ const Game& gameOf(std::string_view gameKind) {
   return gameA ? kHollowKingdomsWar : kHeronsPeak;
 }
 
-const char* firstCategoryBulletin(const Game& game, std::string_view gameKind, Pass pass) {
+const Game::FirstBulletins& firstCategoryBulletins(const Game& game, std::string_view gameKind) {
   bool regions = game.regionsBulletins.systems != nullptr && gameKind.size() >= 4 &&
                  (gameKind[3] == 'O' || gameKind[3] == 'o');
-  const Game::FirstBulletins& bulletins = regions ? game.regionsBulletins : game.landBulletins;
-  return pass == Pass::kSystems ? bulletins.systems : bulletins.players;
+  return regions ? game.regionsBulletins : game.landBulletins;
 }
 
 }  // namespace kvscorer

@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "common/literal_pair.h"
-#include "common/pass.h"
 
 namespace kvscorer {
 
 struct Game {
+  // The game's own name, and the name of its first category.
+  const char* name;
+  const char* firstCategory;  // "regions" or "land"
   // The league as the console announces it, with the league id.
   const char* leagueTitle;
   // The first-category bulletins of the systems and of the players: of regions, where the
@@ -38,8 +40,8 @@ extern const Game kHeronsPeak;         // game B
 // empty one included.
 const Game& gameOf(std::string_view gameKind);
 
-// The first-category bulletin that a pass reads: of regions where the game has them and the
-// fourth letter of the game kind is "O" or "o", of land otherwise.
-const char* firstCategoryBulletin(const Game& game, std::string_view gameKind, Pass pass);
+// The first-category bulletins that the passes read: of regions where the game has them and
+// the fourth letter of the game kind is "O" or "o", of land otherwise.
+const Game::FirstBulletins& firstCategoryBulletins(const Game& game, std::string_view gameKind);
 
 }  // namespace kvscorer

@@ -30,8 +30,8 @@ TEST(Game, GameKindSelectsTheGameAndTheFirstCategoryBulletins) {
     SCOPED_TRACE('"' + std::string(c.gameKind) + '"');
     const Game& game = gameOf(c.gameKind);
     EXPECT_EQ(&game, c.game);
-    EXPECT_STREQ(firstCategoryBulletin(game, c.gameKind, Pass::kSystems), c.systems);
-    EXPECT_STREQ(firstCategoryBulletin(game, c.gameKind, Pass::kPlayers), c.players);
+    EXPECT_STREQ(firstCategoryBulletins(game, c.gameKind).systems, c.systems);
+    EXPECT_STREQ(firstCategoryBulletins(game, c.gameKind).players, c.players);
   }
 }
 

@@ -5,7 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "common/game.h"
+#include "common/pass.h"
+
 namespace kvscorer {
+
+// Points per place in regions (or land), in score and in networth.
+struct Weights {
+  std::int16_t firstCategory = 0;
+  std::int16_t score = 0;
+  std::int16_t networth = 0;
+};
 
 struct Settings {
   // Where every bulletin is read and written, used exactly as written, blanks included.
@@ -14,10 +24,11 @@ struct Settings {
   std::string leagueId;
   // Its first letter selects the game, its fourth the first-category bulletins (game.h).
   std::string gameKind;
-  // Points per place in regions (or land), in score and in networth.
-  std::int16_t firstCategoryWeight = 0;
-  std::int16_t scoreWeight = 0;
-  std::int16_t networthWeight = 0;
+  Weights weights;
+  // The game and the two passes, as the game kind resolves them.
+  const Game* game = nullptr;
+  PassDescription systems{};
+  PassDescription players{};
 };
 
 }  // namespace kvscorer

@@ -2,40 +2,36 @@
 
 #include "input/name_index.h"
 #include "input/ranking_line.h"
-#include "platform/text_input.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
 namespace {
 
 Status tooManyEntries(const std::string& path) {
-  return Status::error(formatText("Too many entries in %s (at most 999).\n", path.c_str()));
+  return Status::error(
+      formatText("Too many entries in %s (at most %d).\n", path.c_str(), kTableCapacity));
 }
 
-// Runs the ranking-line scan of the bulletin at `path` with `action`, which takes a line and
-// a Status to fill in, and returns false, with the Status filled in, to end the scan there.
+// Runs the ranking-line scan of the bulletin `name` with `action`, which takes a line and a
+// Status to fill in, and returns false, with the Status filled in, to end the scan there.
 template <typename Action>
-Status readBulletin(FileReader& reader, const Directory& directory, const std::string& name,
+Status readBulletin(FileReader& reader, const Directory& directory, const char* name,
                     Action&& action) {
-  const std::string path = shownPath(directory, name);
-  TextInput file(reader);
-  if (FileError error = file.open(directory, name); error.failed()) {
-    return fileFailure(formatText("Cannot open bulletin file (%s)", path.c_str()), error);
-  }
   Status refusal;
-  ScanEnd end =
-      rankingLineScan(file, [&](const LineBuffer& line) { return action(line, refusal); });
-  if (end == ScanEnd::kReadError) {
-    return fileFailure(formatText("Cannot read bulletin file (%s)", path.c_str()),
-                       file.readError());
+  BulletinScan scan = scanBulletin(reader, directory, name,
+                                   [&](const LineBuffer& line) { return action(line, refusal); });
+  if (scan.openFailure.failed()) {
+    return fileFailure(
+        formatText("Cannot open bulletin file (%s)", shownPath(directory, name).c_str()),
+        scan.openFailure);
   }
-  return refusal;
+  return scan.readFailure.ok() ? refusal : scan.readFailure;
 }
 
 // Sets the names of an entry from the line that lists it.
-void setNames(StandingRecord& entry, const LineBuffer& line, Pass pass) {
+void setNames(StandingRecord& entry, const LineBuffer& line, const PassDescription& pass) {
   entry.name.assign(nameOfLine(line));
-  if (pass == Pass::kPlayers) {
+  if (pass.readsSecondName) {
     entry.bbsName.assign(secondNameOfLine(line));
     entry.bbsName.blankFill();
   }
@@ -43,18 +39,19 @@ void setNames(StandingRecord& entry, const LineBuffer& line, Pass pass) {
 
 }  // namespace
 
-Status readFirstBulletin(FileReader& reader, const Directory& directory, const std::string& name,
-                         Pass pass, StandingsTable& table) {
-  return readBulletin(reader, directory, name, [&](const LineBuffer& line, Status& refusal) {
-    if (table.count == kTableCapacity) {
-      refusal = tooManyEntries(shownPath(directory, name));
-      return false;
-    }
-    StandingRecord& entry = table.records[table.count++];
-    setNames(entry, line, pass);
-    entry.firstCategoryRank = rankOfLine(line);
-    return true;
-  });
+Status readFirstBulletin(FileReader& reader, const Directory& directory,
+                         const PassDescription& pass, StandingsTable& table) {
+  return readBulletin(reader, directory, pass.firstBulletin,
+                      [&](const LineBuffer& line, Status& refusal) {
+                        if (table.count == kTableCapacity) {
+                          refusal = tooManyEntries(shownPath(directory, pass.firstBulletin));
+                          return false;
+                        }
+                        StandingRecord& entry = table.records[table.count++];
+                        setNames(entry, line, pass);
+                        entry.firstCategoryRank = rankOfLine(line);
+                        return true;
+                      });
 }
 
 std::string quotedName(std::string_view name) {
@@ -76,25 +73,26 @@ std::string quotedName(std::string_view name) {
   return quoted + '"';
 }
 
-Status readCategoryRanks(FileReader& reader, const Directory& directory, const std::string& name,
-                         Pass pass, Category category, const std::string& firstBulletin,
-                         StandingsTable& table) {
-  const std::string path = shownPath(directory, name);
+Status readCategoryRanks(FileReader& reader, const Directory& directory,
+                         const PassDescription& pass, Category category, StandingsTable& table) {
+  const bool score = category == Category::kScore;
+  const char* name = score ? pass.scoreBulletin : pass.networthBulletin;
   std::int16_t StandingRecord::*rank =
-      category == Category::kScore ? &StandingRecord::scoreRank : &StandingRecord::networthRank;
+      score ? &StandingRecord::scoreRank : &StandingRecord::networthRank;
   NameIndex names(table);
   return readBulletin(reader, directory, name, [&](const LineBuffer& line, Status& refusal) {
     int index = names.find(nameOfLine(line));
     if (index < 0) {
-      if (pass == Pass::kSystems) {
-        refusal = Status::screen("\n   **** BBS not found, mismatch in score files ***\n",
-                                 formatText("%s lists %s, which %s does not.\n", path.c_str(),
-                                            quotedName(nameOfLine(line)).c_str(),
-                                            shownPath(directory, firstBulletin).c_str()));
+      if (!pass.appendsMissingEntries) {
+        refusal = Status::screen(
+            "\n   **** BBS not found, mismatch in score files ***\n",
+            formatText("%s lists %s, which %s does not.\n", shownPath(directory, name).c_str(),
+                       quotedName(nameOfLine(line)).c_str(),
+                       shownPath(directory, pass.firstBulletin).c_str()));
         return false;
       }
       if (table.count == kTableCapacity) {
-        refusal = tooManyEntries(path);
+        refusal = tooManyEntries(shownPath(directory, name));
         return false;
       }
       index = table.count++;

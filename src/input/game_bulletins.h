@@ -4,18 +4,18 @@
 // PLYLAND.TXT for the players) lists the entries in its order: one record for each ranking
 // line, even one whose name an earlier line had. The score and networth bulletins give the
 // listed entries their ranks by name, the first record of a name taking them. A name that
-// the list lacks is where the passes differ: in the system pass it stops the run, for the
-// bulletins do not belong together; in the player pass the player is appended, in the order
-// in which the later bulletins name them. A player keeps the BBS name of the line that first
-// listed it, filled with blanks to 30 characters.
+// the list lacks is where the passes differ, as their descriptions say: in the system pass it
+// stops the run, for the bulletins do not belong together; in the player pass the player is
+// appended, in the order in which the later bulletins name them. A player keeps the BBS name
+// of the line that first listed it, filled with blanks to 30 characters.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "common/pass.h"
-#include "common/status.h"
 #include "common/standings_table.h"
+#include "common/status.h"
 #include "platform/directory.h"
 #include "platform/file_reader.h"
 
@@ -23,20 +23,18 @@ namespace kvscorer {
 
 enum class Category { kScore, kNetworth };
 
-// Lists the entries of the first-category bulletin `name` of `directory` in `table`, which
+// Lists the entries of the pass's first-category bulletin in `directory` in `table`, which
 // must be clear. Fails when the bulletin cannot be opened or read, or holds more entries than
 // the table.
-Status readFirstBulletin(FileReader& reader, const Directory& directory, const std::string& name,
-                         Pass pass, StandingsTable& table);
+Status readFirstBulletin(FileReader& reader, const Directory& directory,
+                         const PassDescription& pass, StandingsTable& table);
 
-// Gives the listed entries their ranks in `category` from the bulletin `name` of
-// `directory`, appending the players that the list lacks. Fails as readFirstBulletin does,
-// and in the system pass at the first name that the list lacks, which the message names with
-// both bulletins (`firstBulletin` is the name of the one that listed the entries); the ranks
-// set before it stay.
-Status readCategoryRanks(FileReader& reader, const Directory& directory, const std::string& name,
-                         Pass pass, Category category, const std::string& firstBulletin,
-                         StandingsTable& table);
+// Gives the listed entries their ranks in `category` from the pass's bulletin of that
+// category, appending the entries that the list lacks where the pass does. Fails as
+// readFirstBulletin does, and, where the pass does not append, at the first name that the
+// list lacks, which the message names with both bulletins; the ranks set before it stay.
+Status readCategoryRanks(FileReader& reader, const Directory& directory,
+                         const PassDescription& pass, Category category, StandingsTable& table);
 
 // A name as a message shows it, between double quotes: the characters from blank to tilde
 // as they are, but for `"` and `\`, which are written `\"` and `\\`, and every other byte

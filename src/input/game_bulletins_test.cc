@@ -9,6 +9,12 @@
 namespace kvscorer {
 namespace {
 
+// The pass, reading its score and networth ranks from the bulletin `name`.
+PassDescription reading(PassDescription pass, const char* name) {
+  pass.scoreBulletin = pass.networthBulletin = name;
+  return pass;
+}
+
 using testing::gameBulletin;
 using testing::playerLine;
 using testing::systemLine;
@@ -29,12 +35,12 @@ class SystemBulletins : public ::testing::Test {
   }
   Status readFirst() {
     clearTable(run.table());
-    return readFirstBulletin(run.fileSystem(), run.dataDirectory(), "BBSREG.TXT", Pass::kSystems,
+    return readFirstBulletin(run.fileSystem(), run.dataDirectory(), run.settings().systems,
                              run.table());
   }
   Status readRanks(const char* name, Category category) {
-    return readCategoryRanks(run.fileSystem(), run.dataDirectory(), name, Pass::kSystems, category,
-                             "BBSREG.TXT", run.table());
+    return readCategoryRanks(run.fileSystem(), run.dataDirectory(),
+                             reading(run.settings().systems, name), category, run.table());
   }
   const StandingRecord& record(int index) { return run.table().records[index]; }
 
@@ -169,7 +175,7 @@ TEST(SystemBulletinsReadError, IsReportedAndNeverTakenForTheEnd) {
   TestRun run(faulty);
   run.write("BBSREG.TXT", gameBulletin({systemLine(1, "Alpha")}));
   Status status =
-      readFirstBulletin(faulty, run.dataDirectory(), "BBSREG.TXT", Pass::kSystems, run.table());
+      readFirstBulletin(faulty, run.dataDirectory(), run.settings().systems, run.table());
   EXPECT_EQ(status.errorMessage(),
             "Cannot read bulletin file (" + run.file("BBSREG.TXT") + "): Input/output error.\n");
 }
@@ -181,15 +187,15 @@ class PlayerBulletins : public ::testing::Test {
     run.write("PLYREG.TXT", gameBulletin(first));
     run.write("PLYSCORE.TXT", gameBulletin(score));
     run.write("PLYWORTH.TXT", gameBulletin(networth));
-    ASSERT_TRUE(readFirstBulletin(run.fileSystem(), run.dataDirectory(), "PLYREG.TXT",
-                                  Pass::kPlayers, run.table())
+    ASSERT_TRUE(readFirstBulletin(run.fileSystem(), run.dataDirectory(), run.settings().players,
+                                  run.table())
                     .ok());
     ASSERT_TRUE(readRanks("PLYSCORE.TXT", Category::kScore).ok());
     ASSERT_TRUE(readRanks("PLYWORTH.TXT", Category::kNetworth).ok());
   }
   Status readRanks(const char* name, Category category) {
-    return readCategoryRanks(run.fileSystem(), run.dataDirectory(), name, Pass::kPlayers, category,
-                             "PLYREG.TXT", run.table());
+    return readCategoryRanks(run.fileSystem(), run.dataDirectory(),
+                             reading(run.settings().players, name), category, run.table());
   }
   const StandingRecord& record(int index) { return run.table().records[index]; }
   void expectPlayer(int index, const std::string& name, const std::string& bbs, int first,
@@ -269,9 +275,9 @@ TEST_F(PlayerBulletins, AThousandthPlayerStopsTheRun) {
   run.write("PLYREG.TXT", gameBulletin(first));
   run.write("PLYSCORE.TXT",
             gameBulletin({playerLine(1, "P7", "X"), playerLine(2, "Newcomer", "Y")}));
-  ASSERT_TRUE(readFirstBulletin(run.fileSystem(), run.dataDirectory(), "PLYREG.TXT", Pass::kPlayers,
-                                run.table())
-                  .ok());
+  ASSERT_TRUE(
+      readFirstBulletin(run.fileSystem(), run.dataDirectory(), run.settings().players, run.table())
+          .ok());
   EXPECT_EQ(readRanks("PLYSCORE.TXT", Category::kScore).errorMessage(),
             "Too many entries in " + run.file("PLYSCORE.TXT") + " (at most 999).\n");
   EXPECT_EQ(run.table().count, 999);

@@ -11,8 +11,9 @@
 
 #include <string>
 
-#include "common/status.h"
+#include "common/pass.h"
 #include "common/standings_table.h"
+#include "common/status.h"
 #include "platform/directory.h"
 #include "platform/file_reader.h"
 
@@ -25,12 +26,13 @@ struct PreviousStandingsRead {
   int rankingLines = 0;
 };
 
-// Sets the previous ranks of the listed entries from the plain form `name` of `directory`. A
+// Sets the previous ranks of the listed entries from the pass's previous plain form in
+// `directory`. A
 // missing file means that there was no previous run, and a directory in its place is left to
 // the writer, which cannot replace it; both leave every previous rank at 0. A file that stands
 // there but cannot be read to its end (no permission, a FIFO, a device, a read error) fails,
 // so that yesterday's ranks are never taken for none.
 PreviousStandingsRead readPreviousStandings(FileReader& reader, const Directory& directory,
-                                            const std::string& name, StandingsTable& table);
+                                            const PassDescription& pass, StandingsTable& table);
 
 }  // namespace kvscorer

@@ -35,7 +35,9 @@ class PreviousStandings : public ::testing::Test {
     run.table().count = static_cast<int>(names.size());
   }
   PreviousStandingsRead read(const char* name = "KVSCORES.TXT") {
-    return readPreviousStandings(run.fileSystem(), run.dataDirectory(), name, run.table());
+    PassDescription pass = run.settings().systems;
+    pass.previousStandings = name;
+    return readPreviousStandings(run.fileSystem(), run.dataDirectory(), pass, run.table());
   }
   int previousRank(int index) { return run.table().records[index].previousRank; }
 
@@ -162,7 +164,7 @@ TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
   for (int rank = 1; rank <= 999; ++rank)
     rows += row(rank, name28("S" + std::to_string(rank))) + "\r\n";
   run.write("KVPLAYER.TXT", rows);
-  EXPECT_EQ(readPreviousStandings(faulty, run.dataDirectory(), "KVPLAYER.TXT", run.table())
+  EXPECT_EQ(readPreviousStandings(faulty, run.dataDirectory(), run.settings().players, run.table())
                 .status.errorMessage(),
             "Cannot read bulletin file (" + run.file("KVPLAYER.TXT") + "): Input/output error.\n");
 }

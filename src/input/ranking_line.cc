@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/leading_number.h"
+#include "text/text_format.h"
 
 namespace kvscorer {
 namespace {
@@ -44,6 +45,10 @@ std::int16_t rankOfLine(const LineBuffer& line) {
 
 std::string_view nameOfLine(const LineBuffer& line) {
   return columns(line, kNameColumn, kNameWidth);
+}
+
+Status cannotReadBulletin(const std::string& path, const FileError& cause) {
+  return fileFailure(formatText("Cannot read bulletin file (%s)", path.c_str()), cause);
 }
 
 std::string_view secondNameOfLine(const LineBuffer& line) {

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/status.h"
+#include "platform/directory.h"
+#include "platform/file_reader.h"
 #include "platform/text_input.h"
 
 namespace kvscorer {
@@ -69,6 +72,30 @@ ScanEnd rankingLineScan(TextInput& file, Action&& action) {
   bool failed = file.failed();
   file.close();
   return failed ? ScanEnd::kReadError : ScanEnd::kDone;
+}
+
+// A bulletin read whole, as every reader reads one: opened from its directory, its ranking
+// lines handed to the reader's action by the ranking-line scan, and closed. Where it could
+// not be opened is the reader's to judge (a previous plain form may be missing); a read that
+// failed is a failure of every reader alike.
+struct BulletinScan {
+  FileError openFailure;  // why it could not be opened; no error where it was
+  Status readFailure;     // "Cannot read bulletin file (PATH): REASON.\n"
+};
+
+// "Cannot read bulletin file (PATH): REASON.\n"
+Status cannotReadBulletin(const std::string& path, const FileError& cause);
+
+template <typename Action>
+BulletinScan scanBulletin(FileReader& reader, const Directory& directory, const std::string& name,
+                          Action&& action) {
+  BulletinScan scan;
+  TextInput file(reader);
+  if (scan.openFailure = file.open(directory, name); scan.openFailure.failed()) return scan;
+  if (rankingLineScan(file, action) == ScanEnd::kReadError) {
+    scan.readFailure = cannotReadBulletin(shownPath(directory, name), file.readError());
+  }
+  return scan;
 }
 
 }  // namespace kvscorer

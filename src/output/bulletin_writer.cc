@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/banner.h"
 #include "common/version.h"
 #include "platform/file_path.h"
-#include "scoring/category_points.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
@@ -12,20 +12,6 @@ namespace kvscorer {
 BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dataDirectory) {
   return {filePath(dataDirectory, layout.ansiFileName),
           filePath(dataDirectory, layout.plainFileName)};
-}
-
-std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPossibleScore) {
-  std::vector<int> order;
-  order.reserve(static_cast<std::size_t>(table.count));
-  for (int index = 0; index < table.count; ++index) {
-    std::int32_t total = table.records[index].totalPoints;
-    if (total >= 1 && total <= totalPossibleScore) order.push_back(index);
-  }
-  // Equal totals keep table order: the bulletins have always listed them that way.
-  std::stable_sort(order.begin(), order.end(), [&table](int left, int right) {
-    return table.records[left].totalPoints > table.records[right].totalPoints;
-  });
-  return order;
 }
 
 namespace {
@@ -43,10 +29,8 @@ Status cannotOpen(const std::string& path, const FileError& error,
 
 }  // namespace
 
-Status checkRankingBulletin(FileReplacer& replacer, const BulletinLayout& layout,
-                            const Directory& directory, const Settings& settings,
-                            const StandingsTable& table) {
-  orderOfRows(table, totalPossibleScore(table.count, settings));
+Status checkRankingBulletin(FileReplacer& replacer, const Directory& directory,
+                            const BulletinLayout& layout) {
   for (const char* name : {layout.ansiFileName, layout.plainFileName}) {
     if (ReplacementCheck check = checkReplacement(replacer, directory, name);
         check.error.failed()) {
@@ -78,9 +62,9 @@ void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
 }  // namespace
 
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
-                            const BulletinLayout& layout, const Directory& directory,
-                            const Game& game, const Settings& settings, const StandingsTable& table,
+                            const Directory& directory, const RankingBulletin& content,
                             std::vector<std::string>* warnings) {
+  const BulletinLayout& layout = content.layout;
   const BulletinPaths paths = bulletinPaths(layout, directory.path);
   BulletinPair bulletin(replacer, process);
   auto cannotCreate = [](const std::string& path, const ReplacementFile& form) {
@@ -96,29 +80,22 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
     return cannotCreate(paths.plain, bulletin.plain());
   }
 
-  bulletin.write<"\e[?7h\e[40m\e[2J\e[0;1mKelvaran Scorer %s \e[0mby Vozavor Zodod\n",
-                 "Kelvaran Scorer %s by Vozavor Zodod\n">(kVersionText);
-  layout.writeHeadings(bulletin, game, settings.leagueId.c_str());
-
-  std::int32_t possible = totalPossibleScore(table.count, settings);
-  std::vector<int> order = orderOfRows(table, possible);
-  int overallRank = 0;
-  for (std::size_t row = 0; row < order.size(); ++row) {
-    const StandingRecord& entry = table.records[order[row]];
-    if (row == 0 || entry.totalPoints != table.records[order[row - 1]].totalPoints) ++overallRank;
-    layout.writeRow(bulletin, entry, overallRank);
-  }
+  bulletin.write(kBannerLine, kVersionText);
+  layout.writeHeadings(bulletin, content.game, content.leagueId.c_str());
+  for (const Ranking::Row& row : content.ranking.rows)
+    layout.writeRow(bulletin, row.entry, row.rank);
 
   // The date and time are read once, after the rows, so that the two forms carry the same.
   DateTime now = clock.now();
-  // The ANSI footer has two hyphens before "total", the plain footer three, as the
-  // bulletins have always had them.
+  // The ANSI footer has two hyphens before "total", the plain footer three: BBS displays and
+  // league scripts take the bulletins with these bytes, which src/run/testdata holds.
   bulletin.write<
       "\n\e[5C\e[0mgenerated on %02d/%02d/%04d at %02d:%02d:%02d -- total possible score is %d\n",
       "\n     generated on %02d/%02d/%04d at %02d:%02d:%02d --- total possible score is %d\n">(
-      now.month, now.day, now.year, now.hour, now.minute, now.second, static_cast<int>(possible));
-  bulletin.write(game.legend, settings.firstCategoryWeight, settings.scoreWeight,
-                 settings.networthWeight);
+      now.month, now.day, now.year, now.hour, now.minute, now.second,
+      static_cast<int>(content.ranking.possible));
+  bulletin.write(content.game.legend, content.weights.firstCategory, content.weights.score,
+                 content.weights.networth);
 
   if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi, bulletin.ansi());
   if (!bulletin.plain().finish()) return cannotWrite(paths.plain, bulletin.plain());

@@ -2,10 +2,8 @@
 //
 // A bulletin is written twice, piece by piece: an ANSI form (.ANS, colour and cursor codes)
 // and a plain form (.TXT, which the next run reads back for the previous ranks). Each piece
-// is a pair of literals, one per form, with the same placeholders. Rows come in descending
-// order of total points, equal totals in table order, with dense overall ranks: equal totals
-// share a number and the next lower total gets the next one. Only totals from 1 to the total
-// possible score are listed.
+// is a pair of literals, one per form, with the same placeholders. The writer only formats:
+// the rows, their order and their overall ranks are the ranking's (scoring/overall_ranking.h).
 //
 // Both forms are written to temporary files and put into place as a pair only when
 // everything was written (platform/replacement_file.h); on any failure both forms of the
@@ -17,9 +15,10 @@
 
 #include "common/game.h"
 #include "common/literal_pair.h"
+#include "common/pass.h"
+#include "common/ranking.h"
 #include "common/settings.h"
 #include "common/status.h"
-#include "common/standings_table.h"
 #include "platform/clock.h"
 #include "platform/replacement_file.h"
 
@@ -69,23 +68,27 @@ struct BulletinPaths {
 };
 BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dataDirectory);
 
-// Writes the bulletin of `layout` for the entries of the table into `directory`, with the
-// date and time of `clock` in its footer. Fails, with the message, when a form cannot be
-// replaced. Adds to `warnings` what the sysop should know of a bulletin that went into place
-// (a form with other hard links, which keep the previous bulletin).
+// What a ranking bulletin shows: the standings of its pass in the layout of that pass, in
+// the words of its game, for its league and weights.
+struct RankingBulletin {
+  const BulletinLayout& layout;
+  const Game& game;
+  const std::string& leagueId;
+  const Weights& weights;
+  const Ranking& ranking;
+};
+
+// Writes `bulletin` into `directory`, with the date and time of `clock` in its footer. Fails,
+// with the message, when a form cannot be replaced. Adds to `warnings` what the sysop should
+// know of a bulletin that went into place (a form with other hard links, which keep the
+// previous bulletin).
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
-                            const BulletinLayout& layout, const Directory& directory,
-                            const Game& game, const Settings& settings, const StandingsTable& table,
+                            const Directory& directory, const RankingBulletin& bulletin,
                             std::vector<std::string>* warnings);
 
-// What writeRankingBulletin would do, without writing anything: the rows are ordered, and
-// each form is checked to be replaceable. Fails, with the writer's message, where the writer
-// could not replace a form.
-Status checkRankingBulletin(FileReplacer& replacer, const BulletinLayout& layout,
-                            const Directory& directory, const Settings& settings,
-                            const StandingsTable& table);
-
-// The indices of the entries to list, in the order of their rows.
-std::vector<int> orderOfRows(const StandingsTable& table, std::int32_t totalPossibleScore);
+// Whether writeRankingBulletin could replace both forms of `layout` in `directory`, found
+// without writing anything. Fails, with the writer's message, where the writer could not.
+Status checkRankingBulletin(FileReplacer& replacer, const Directory& directory,
+                            const BulletinLayout& layout);
 
 }  // namespace kvscorer

@@ -10,6 +10,7 @@
 #include "output/player_bulletin.h"
 #include "output/system_bulletin.h"
 #include "scoring/category_points.h"
+#include "scoring/overall_ranking.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -25,9 +26,7 @@ class BulletinWriter : public ::testing::Test {
   BulletinWriter() {
     run.settings().leagueId = "5";
     run.settings().gameKind = "HP";
-    run.settings().firstCategoryWeight = 2;
-    run.settings().scoreWeight = 1;
-    run.settings().networthWeight = 1;
+    run.settings().weights = {2, 1, 1};
   }
 
   StandingRecord& system(int index, const std::string& name, int first, int score, int networth) {
@@ -48,10 +47,12 @@ class BulletinWriter : public ::testing::Test {
 std::string write(TestRun& run, const BulletinLayout& layout,
                   const Directory* directory = nullptr) {
   std::vector<std::string> warnings;
-  Status status =
-      writeRankingBulletin(run.fileSystem(), run.fileSystem(), run.clock(), layout,
-                           directory != nullptr ? *directory : run.dataDirectory(),
-                           gameOf(run.settings().gameKind), run.settings(), run.table(), &warnings);
+  const Settings& settings = run.settings();
+  const Ranking ranking = rankEntries(run.table(), settings.weights);
+  Status status = writeRankingBulletin(
+      run.fileSystem(), run.fileSystem(), run.clock(),
+      directory != nullptr ? *directory : run.dataDirectory(),
+      {layout, gameOf(settings.gameKind), settings.leagueId, settings.weights, ranking}, &warnings);
   EXPECT_EQ(warnings, std::vector<std::string>{});
   EXPECT_EQ(status.screenMessage(), "");
   return status.ok() ? "" : run.shown(status.errorMessage());
@@ -85,7 +86,7 @@ TEST_F(BulletinWriter, RowsComeByTotalWithDenseRanksAndOnlyTotalsThatCanBeReache
   system(3, "A name of more than twenty-five characters", 2, 1, 1).previousRank = 12;  // 14
   system(4, "Nothing", 5, 5, 5);  // beyond the count: never written
   run.table().count = 4;
-  scoreEntries(run.table(), run.settings());
+  scoreEntries(run.table(), run.settings().weights);
   ASSERT_EQ(write(run, kSystemBulletin), "");
   std::string expected = kEmptyGameBSystemBulletin;
   expected.replace(expected.find("\n\n     generated") + 1, 0,
@@ -96,36 +97,9 @@ TEST_F(BulletinWriter, RowsComeByTotalWithDenseRanksAndOnlyTotalsThatCanBeReache
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), dosText(expected));
 }
 
-TEST(OrderOfRows, StableByTotalAndWithinOneToThePossibleScore) {
-  StandingsTable table;
-  const int totals[] = {5, 9, 0, 9, 31, -1, 30, 1};
-  for (int index = 0; index < 8; ++index) table.records[index].totalPoints = totals[index];
-  table.count = 8;
-  EXPECT_EQ(orderOfRows(table, 30), (std::vector<int>{6, 1, 3, 0, 7}));
-  EXPECT_EQ(orderOfRows(table, 0), std::vector<int>{});
-  EXPECT_EQ(orderOfRows(table, -5), std::vector<int>{});
-
-  // A full table of totals of every size, many of them tied, against a stable sort.
-  std::mt19937 random(11);
-  for (std::int32_t possible : {60, 70000, 20000000, INT32_MAX}) {
-    std::vector<int> expected;
-    for (int index = 0; index < kTableCapacity; ++index) {
-      std::int32_t total = static_cast<std::int32_t>(
-          random() % 4 == 0 ? random() % 50 : random() >> (random() % 31));
-      table.records[index].totalPoints = total;
-      if (total >= 1 && total <= possible) expected.push_back(index);
-    }
-    std::stable_sort(expected.begin(), expected.end(), [&table](int left, int right) {
-      return table.records[left].totalPoints > table.records[right].totalPoints;
-    });
-    table.count = kTableCapacity;
-    EXPECT_EQ(orderOfRows(table, possible), expected) << possible;
-  }
-}
-
 TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {
   run.settings().gameKind = "b";
-  run.settings().firstCategoryWeight = 9999;
+  run.settings().weights.firstCategory = 9999;
   StandingRecord* players = run.table().records;
   players[0].name.assign("Sir Galen");
   players[0].bbsName.assign("Starfall");

@@ -41,6 +41,8 @@ class Console {
   // The console of this process: its standard streams, coloured when standard output is a
   // terminal or a console window, and without CRs on standard output anywhere else.
   static Console forProcess();
+  // A console that writes nowhere, for the benchmarks and the fuzz targets.
+  static Console& discarding();
 
   void clearScreen();
   // Sets the text foreground by PC text-mode colour number (0 to 15).

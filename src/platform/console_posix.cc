@@ -1,12 +1,20 @@
 // The console of a process on POSIX systems: a terminal takes SGR sequences.
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/console.h"
 
 namespace kvscorer {
 
 Console Console::forProcess() {
   return Console(stdout, stderr, ::isatty(STDOUT_FILENO) == 1);
+}
+
+Console& Console::discarding() {
+  static std::FILE* nowhere = std::fopen("/dev/null", "w");
+  static Console console(nowhere, nowhere, false);
+  return console;
 }
 
 }  // namespace kvscorer

@@ -61,4 +61,10 @@ Console Console::forProcess() {
   return Console(stdout, stderr, false);
 }
 
+Console& Console::discarding() {
+  static std::FILE* nowhere = std::fopen("NUL", "w");
+  static Console console(nowhere, nowhere, false);
+  return console;
+}
+
 }  // namespace kvscorer

@@ -1,6 +1,8 @@
 #include "run/configuration.h"
 
 #include "common/leading_number.h"
+#include "output/player_bulletin.h"
+#include "output/system_bulletin.h"
 #include "platform/text_input.h"
 #include "text/text_format.h"
 
@@ -42,7 +44,41 @@ class LineReader {
   int found_ = 0;
 };
 
+// The console texts end in "\n\r": on a terminal, the "\r" returns the cursor to the first
+// column after the line feed, where a screen write would otherwise go on (console.h).
+const PassDescription kSystemPass = {
+    .heading = "   Working on top systems:\n\r",
+    .pointsLine = "     * Determining over points per system\n\r",
+    .firstBulletin = nullptr,
+    .scoreBulletin = "BBSSCORE.TXT",
+    .networthBulletin = "BBSWORTH.TXT",
+    .previousStandings = kSystemBulletin.plainFileName,
+    .appendsMissingEntries = false,
+    .readsSecondName = false,
+    .layout = &kSystemBulletin,
+};
+const PassDescription kPlayerPass = {
+    .heading = "\n\r   Working on top players:\n\r",
+    .pointsLine = "     * Determining over points per player\n\r",
+    .firstBulletin = nullptr,
+    .scoreBulletin = "PLYSCORE.TXT",
+    .networthBulletin = "PLYWORTH.TXT",
+    .previousStandings = kPlayerBulletin.plainFileName,
+    .appendsMissingEntries = true,
+    .readsSecondName = true,
+    .layout = &kPlayerBulletin,
+};
+
 }  // namespace
+
+void resolveGameAndPasses(Settings& settings) {
+  settings.game = &gameOf(settings.gameKind);
+  const Game::FirstBulletins& first = firstCategoryBulletins(*settings.game, settings.gameKind);
+  settings.systems = kSystemPass;
+  settings.systems.firstBulletin = first.systems;
+  settings.players = kPlayerPass;
+  settings.players.firstBulletin = first.players;
+}
 
 Configuration loadConfiguration(FileReader& reader, const Directory& from,
                                 const std::string& path) {
@@ -58,9 +94,10 @@ Configuration loadConfiguration(FileReader& reader, const Directory& from,
   settings.dataDirectory = lines.text(kDataDirectoryLimit);
   settings.leagueId = lines.text(kLeagueIdLimit);
   settings.gameKind = lines.text(kGameKindLimit);
-  settings.firstCategoryWeight = lines.weight();
-  settings.scoreWeight = lines.weight();
-  settings.networthWeight = lines.weight();
+  settings.weights.firstCategory = lines.weight();
+  settings.weights.score = lines.weight();
+  settings.weights.networth = lines.weight();
+  resolveGameAndPasses(settings);
   // The rest of a file that cannot be read is never taken for missing lines.
   if (file.failed()) {
     configuration.status =

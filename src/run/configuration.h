@@ -5,7 +5,8 @@
 // 120, 4, 8, 4, 4 and 4 characters count and the rest of the line is dropped. Nothing is
 // validated: a short or garbled file loads with empty texts and zero weights where lines
 // are missing, and the loader warns of cut and missing lines. A weight is the leading
-// number of its line.
+// number of its line. The game kind resolves, once, the game and the description of both
+// passes.
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ struct Configuration {
   // Who may change the file, for a run of the superuser to decide whether to take it.
   FileFacts facts;
 };
+
+// Resolves, from the game kind of `settings`, its game and the description of both passes.
+void resolveGameAndPasses(Settings& settings);
 
 // Loads the configuration file `path`, found from `from` (the current directory).
 Configuration loadConfiguration(FileReader& reader, const Directory& from, const std::string& path);

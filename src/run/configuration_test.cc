@@ -25,9 +25,9 @@ TEST(Configuration, SixLinesGiveTheSixSettings) {
   EXPECT_EQ(loaded.settings.dataDirectory, "C:\\LEAGUE");
   EXPECT_EQ(loaded.settings.leagueId, "12");
   EXPECT_EQ(loaded.settings.gameKind, "BBOO");
-  EXPECT_EQ(loaded.settings.firstCategoryWeight, 10);
-  EXPECT_EQ(loaded.settings.scoreWeight, 5);
-  EXPECT_EQ(loaded.settings.networthWeight, 3);
+  EXPECT_EQ(loaded.settings.weights.firstCategory, 10);
+  EXPECT_EQ(loaded.settings.weights.score, 5);
+  EXPECT_EQ(loaded.settings.weights.networth, 3);
 }
 
 TEST(Configuration, WeightsAreTheLeadingNumberOfTheirLine) {
@@ -40,10 +40,10 @@ TEST(Configuration, WeightsAreTheLeadingNumberOfTheirLine) {
                         {"-999", -999}, {"12345", 1234}, {"9999", 9999}};
   for (const Case& c : cases) {
     Configuration loaded = load(dosLines({"D", "1", "B", c.line, "5", "3"}));
-    EXPECT_EQ(loaded.settings.firstCategoryWeight, c.weight) << '"' << c.line << '"';
+    EXPECT_EQ(loaded.settings.weights.firstCategory, c.weight) << '"' << c.line << '"';
     // Every line gives its own setting, whatever the length of the one before.
-    EXPECT_EQ(loaded.settings.scoreWeight, 5) << '"' << c.line << '"';
-    EXPECT_EQ(loaded.settings.networthWeight, 3) << '"' << c.line << '"';
+    EXPECT_EQ(loaded.settings.weights.score, 5) << '"' << c.line << '"';
+    EXPECT_EQ(loaded.settings.weights.networth, 3) << '"' << c.line << '"';
   }
 }
 
@@ -53,16 +53,16 @@ TEST(Configuration, LinesLongerThanTheirLimitKeepTheirFirstCharactersOnly) {
   EXPECT_EQ(loaded.settings.dataDirectory, std::string(120, 'd'));
   EXPECT_EQ(loaded.settings.leagueId, "1234");
   EXPECT_EQ(loaded.settings.gameKind, "BBOOKING");
-  EXPECT_EQ(loaded.settings.firstCategoryWeight, 10);
-  EXPECT_EQ(loaded.settings.scoreWeight, 5);
-  EXPECT_EQ(loaded.settings.networthWeight, 3);
+  EXPECT_EQ(loaded.settings.weights.firstCategory, 10);
+  EXPECT_EQ(loaded.settings.weights.score, 5);
+  EXPECT_EQ(loaded.settings.weights.networth, 3);
 }
 
 TEST(Configuration, FourCharacterLeagueIdKeepsTheGameKindOfTheNextLine) {
   Configuration loaded = load(dosLines({"D", "1234", "BBOO", "1", "2", "3"}));
   EXPECT_EQ(loaded.settings.leagueId, "1234");
   EXPECT_EQ(loaded.settings.gameKind, "BBOO");
-  EXPECT_EQ(loaded.settings.networthWeight, 3);
+  EXPECT_EQ(loaded.settings.weights.networth, 3);
 }
 
 TEST(Configuration, TrailingBlanksOfTheDataDirectoryAreKept) {
@@ -73,9 +73,9 @@ TEST(Configuration, TrailingBlanksOfTheDataDirectoryAreKept) {
 TEST(Configuration, ShortAndEmptyFilesLoadWithEmptyTextsAndZeroWeights) {
   Configuration shortFile = load("D\r\n07\r\nBBOO\r\n4");
   EXPECT_TRUE(shortFile.status.ok());
-  EXPECT_EQ(shortFile.settings.firstCategoryWeight, 4);
-  EXPECT_EQ(shortFile.settings.scoreWeight, 0);
-  EXPECT_EQ(shortFile.settings.networthWeight, 0);
+  EXPECT_EQ(shortFile.settings.weights.firstCategory, 4);
+  EXPECT_EQ(shortFile.settings.weights.score, 0);
+  EXPECT_EQ(shortFile.settings.weights.networth, 0);
 
   Configuration empty = load("");
   EXPECT_TRUE(empty.status.ok());

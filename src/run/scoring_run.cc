@@ -3,16 +3,17 @@
 #include <memory>
 #include <utility>
 
+#include "common/banner.h"
 #include "common/game.h"
 #include "common/version.h"
 #include "input/game_bulletins.h"
 #include "input/previous_standings.h"
-#include "output/player_bulletin.h"
-#include "output/system_bulletin.h"
+#include "output/bulletin_writer.h"
 #include "platform/leftovers.h"
 #include "run/command_line.h"
 #include "run/configuration.h"
 #include "scoring/category_points.h"
+#include "scoring/overall_ranking.h"
 
 namespace kvscorer {
 namespace {
@@ -20,23 +21,6 @@ namespace {
 // The console texts end their lines in "\n\r": text written straight to a screen is not
 // translated, so on a terminal the "\n" only moves the cursor down and the "\r" returns it to
 // the first column. Away from a terminal the console drops every CR (platform/console.h).
-
-// What the passes of a run differ in, apart from the game's first-category bulletin.
-struct PassSteps {
-  Pass pass;
-  const char* heading;
-  const char* scoreBulletin;
-  const char* networthBulletin;
-  const char* pointsLine;
-  const BulletinLayout& bulletin;
-};
-
-const PassSteps kPasses[] = {
-    {Pass::kSystems, "   Working on top systems:\n\r", "BBSSCORE.TXT", "BBSWORTH.TXT",
-     "     * Determining over points per system\n\r", kSystemBulletin},
-    {Pass::kPlayers, "\n\r   Working on top players:\n\r", "PLYSCORE.TXT", "PLYWORTH.TXT",
-     "     * Determining over points per player\n\r", kPlayerBulletin},
-};
 
 // Shows a failure as its step returned it: false, for the run to stop.
 bool succeeded(Console& console, const Status& status) {
@@ -57,71 +41,78 @@ class Run {
         clock_(clock),
         settings_(settings),
         dataDirectory_(dataDirectory),
-        game_(gameOf(settings.gameKind)),
         table_(std::make_unique<StandingsTable>()) {}
 
-  // Reads, scores and writes one pass. The previous plain form is read before the new one
-  // replaces it: that is what makes each previous rank come from the run before.
-  bool pass(const PassSteps& steps) {
+  // One pass, in its steps: read, points, order, write. The previous plain form is read
+  // before the new one replaces it: that is what makes each previous rank come from the run
+  // before.
+  bool pass(const PassDescription& pass) {
     // The player pass reuses the records of the system pass, from their start state.
     if (passesStarted_++ > 0) clearTable(*table_);
     console_.setColour(kBrightWhite);
-    console_.screen("%s", steps.heading);
-    const std::string first = firstCategoryBulletin(game_, settings_.gameKind, steps.pass);
-    reading(first);
-    const Status listed =
-        readFirstBulletin(fileSystem_, dataDirectory_, first, steps.pass, *table_);
+    console_.screen("%s", pass.heading);
+
+    // Read.
+    reading(pass.firstBulletin);
+    const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_);
     if (!succeeded(console_, listed)) {
-      if (listed.missingFile()) hintAtTheOtherFirstBulletin(first);
+      if (listed.missingFile()) hintAtTheOtherFirstBulletin(pass.firstBulletin);
       return false;
     }
     if (table_->count == 0) {
-      console_.err("Warning: %s lists no entries.\n", shownPath(dataDirectory_, first).c_str());
+      console_.err("Warning: %s lists no entries.\n",
+                   shownPath(dataDirectory_, pass.firstBulletin).c_str());
     }
-    for (auto [bulletin, category] : {std::pair(steps.scoreBulletin, Category::kScore),
-                                      std::pair(steps.networthBulletin, Category::kNetworth)}) {
-      reading(bulletin);
-      if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, bulletin, steps.pass,
-                                                 category, first, *table_))) {
-        return false;
-      }
+    reading(pass.scoreBulletin);
+    if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass, Category::kScore,
+                                               *table_))) {
+      return false;
     }
-    console_.out("     * Reading old %s\n", steps.bulletin.plainFileName);
+    reading(pass.networthBulletin);
+    if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass,
+                                               Category::kNetworth, *table_))) {
+      return false;
+    }
+    console_.out("     * Reading old %s\n", pass.previousStandings);
     const PreviousStandingsRead previous =
-        readPreviousStandings(fileSystem_, dataDirectory_, steps.bulletin.plainFileName, *table_);
+        readPreviousStandings(fileSystem_, dataDirectory_, pass, *table_);
     if (!succeeded(console_, previous.status)) return false;
 
-    console_.out("%s", steps.pointsLine);
-    scoreEntries(*table_, settings_);
-    std::int32_t possible = totalPossibleScore(table_->count, settings_);
-    if (table_->count > 0 && possible < 1) {
-      console_.err("Warning: the total possible score is %d, so no entry is listed.\n",
-                   static_cast<int>(possible));
-    }
+    // Points.
+    console_.out("%s", pass.pointsLine);
+    scoreEntries(*table_, settings_.weights);
 
-    BulletinPaths paths = bulletinPaths(steps.bulletin, settings_.dataDirectory);
+    // Order.
+    const Ranking ranking = rankEntries(*table_, settings_.weights);
+    if (table_->count > 0 && ranking.possible < 1) {
+      console_.err("Warning: the total possible score is %d, so no entry is listed.\n",
+                   static_cast<int>(ranking.possible));
+    }
+    const BulletinPaths paths = bulletinPaths(*pass.layout, dataDirectory_.path);
     // No rows where the previous bulletin lists entries comes of a first bulletin caught
     // while the game rewrites it, or of weights all 0, rather than of a new season: the new
     // bulletin would wipe the standings, and with them the ranks that the next run reads
     // back. A sysop who starts a new season empties the plain form.
-    if (previous.rankingLines > 0 && orderOfRows(*table_, possible).empty()) {
+    if (previous.rankingLines > 0 && ranking.rows.empty()) {
       console_.err(
           "%s would list no entries, but the previous one lists %d: nothing of this pass is "
           "replaced.\nTo start a new season, empty %s.\n",
           paths.plain.c_str(), previous.rankingLines, paths.plain.c_str());
       return false;
     }
+
+    // Write.
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     console_.out(creating, paths.ansi.c_str());
     console_.out(creating, paths.plain.c_str());
     if (check_) {
-      return succeeded(console_, checkRankingBulletin(fileSystem_, steps.bulletin, dataDirectory_,
-                                                      settings_, *table_));
+      return succeeded(console_, checkRankingBulletin(fileSystem_, dataDirectory_, *pass.layout));
     }
     std::vector<std::string> warnings;
-    if (!succeeded(console_,
-                   writeRankingBulletin(fileSystem_, fileSystem_, clock_, steps.bulletin,
-                                        dataDirectory_, game_, settings_, *table_, &warnings))) {
+    const RankingBulletin bulletin{*pass.layout, *settings_.game, settings_.leagueId,
+                                   settings_.weights, ranking};
+    if (!succeeded(console_, writeRankingBulletin(fileSystem_, fileSystem_, clock_, dataDirectory_,
+                                                  bulletin, &warnings))) {
       return false;
     }
     for (const std::string& warning : warnings) console_.err("%s", warning.c_str());
@@ -158,7 +149,6 @@ class Run {
   Clock& clock_;
   const Settings& settings_;
   const Directory& dataDirectory_;
-  const Game& game_;
   // The table is large for a stack frame; it lives as long as the run.
   std::unique_ptr<StandingsTable> table_;
   int passesStarted_ = 0;
@@ -205,9 +195,10 @@ bool actAsOwnerOf(Console& console, Process& process, const Directory& dataDirec
 
 // The files that a run replaces, whose dead runs' leftovers it removes before it creates
 // anything: a disk that leftovers filled is cleared by the next run.
-void removeDeadRunsLeftovers(FileSystem& fileSystem, const Directory& dataDirectory) {
+void removeDeadRunsLeftovers(FileSystem& fileSystem, const Directory& dataDirectory,
+                             const Settings& settings) {
   std::vector<ReplacementTarget> targets;
-  for (const BulletinLayout* layout : {&kSystemBulletin, &kPlayerBulletin}) {
+  for (const BulletinLayout* layout : {settings.systems.layout, settings.players.layout}) {
     for (const char* name : {layout->ansiFileName, layout->plainFileName}) {
       ReplacementTarget target;
       if (!fileSystem.findTarget(dataDirectory, name, &target).failed()) {
@@ -255,9 +246,9 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
 
   console.clearScreen();
   console.setColour(kBrightWhite);
-  console.screen("\n\rKelvaran Scorer %s", kVersionText);
+  console.screen(kConsoleBannerName.text, kVersionText);
   console.setColour(kLightGrey);
-  console.out(" by Vozavor Zodod\n");
+  console.out("%s", kConsoleBannerMaker.text);
 
   // A run of the superuser follows no link to its configuration but the superuser's own.
   const bool superuser = fileSystem.isSuperuser();
@@ -291,14 +282,14 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   }
   console.out("   Determining scores for ");
   console.setColour(kYellow);
-  console.screen(gameOf(settings.gameKind).leagueTitle, settings.leagueId.c_str());
+  console.screen(settings.game->leagueTitle, settings.leagueId.c_str());
 
   if (!check && data.directory.handle != kNoDirectory) {
-    removeDeadRunsLeftovers(fileSystem, data.directory);
+    removeDeadRunsLeftovers(fileSystem, data.directory, settings);
   }
   Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check);
-  for (const PassSteps& steps : kPasses) {
-    if (!run.pass(steps)) return 1;
+  for (const PassDescription* pass : {&settings.systems, &settings.players}) {
+    if (!run.pass(*pass)) return 1;
   }
   if (check) console.out("Nothing was written.\n");
   return 0;

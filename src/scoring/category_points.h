@@ -15,10 +15,10 @@ namespace kvscorer {
 // The points of one category for a rank among `entryCount` entries.
 std::int32_t categoryPoints(int entryCount, std::int16_t rank, std::int16_t weight);
 
-// Scores the entries of the table with the weights of the settings.
-void scoreEntries(StandingsTable& table, const Settings& settings);
+// Scores the entries of the table with `weights`.
+void scoreEntries(StandingsTable& table, const Weights& weights);
 
 // The total of an entry that holds place 1 in all three categories.
-std::int32_t totalPossibleScore(int entryCount, const Settings& settings);
+std::int32_t totalPossibleScore(int entryCount, const Weights& weights);
 
 }  // namespace kvscorer

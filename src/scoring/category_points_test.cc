@@ -5,12 +5,9 @@
 namespace kvscorer {
 namespace {
 
-Settings weights(int first, int score, int networth) {
-  Settings settings;
-  settings.firstCategoryWeight = static_cast<std::int16_t>(first);
-  settings.scoreWeight = static_cast<std::int16_t>(score);
-  settings.networthWeight = static_cast<std::int16_t>(networth);
-  return settings;
+Weights weights(int first, int score, int networth) {
+  return {static_cast<std::int16_t>(first), static_cast<std::int16_t>(score),
+          static_cast<std::int16_t>(networth)};
 }
 
 TEST(CategoryPoints, PlacesScoreFromTheCountDownAndUnlistedEntriesScoreNothing) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/file_path.h"
+#include "run/configuration.h"
 #include "run/scoring_run.h"
 #include "text/cp437.h"
 
@@ -335,6 +336,8 @@ TestRun::TestRun(FileSystem& fileSystem, DateTime time)
       console_(std::make_unique<CapturedConsole>()),
       table_(std::make_unique<StandingsTable>()) {
   settings_.dataDirectory = directory_.path().string();
+  settings_.gameKind = "BBOO";
+  resolveGameAndPasses(settings_);
 }
 
 void TestRun::write(const std::string& name, const std::string& bytes) const {

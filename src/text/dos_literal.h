@@ -30,10 +30,25 @@ template <std::size_t N>
 struct LiteralText {
   char text[N] = {};
 
+  consteval LiteralText() = default;
   consteval LiteralText(const char (&literal)[N]) {
     for (std::size_t at = 0; at < N; ++at) text[at] = literal[at];
   }
 };
+
+// Texts joined into one literal when the program is compiled, so that a text that several
+// literals share is written once: joinedLiteral("Kelvaran", " Scorer %s").
+template <std::size_t... N>
+consteval LiteralText<(N + ...) - sizeof...(N) + 1> joinedLiteral(const char (&... parts)[N]) {
+  LiteralText<(N + ...) - sizeof...(N) + 1> joined;
+  std::size_t length = 0;
+  auto append = [&](const char* part, std::size_t size) {
+    for (std::size_t at = 0; at + 1 < size; ++at) joined.text[length++] = part[at];
+  };
+  (append(parts, N), ...);
+  joined.text[length] = '\0';
+  return joined;
+}
 
 namespace dos_literal {
 

@@ -245,6 +245,9 @@ TEST_F(OtherUsers, TemporaryFilesCannotBeOpenedWhileTheyAreWritten) {
   testing::writeLeague(league, {.seed = 3}, ".");
   giveLeagueTo(kBbsUser);
   ASSERT_EQ(::chmod(league.c_str(), 02775), 0);
+  // Two runs first, so that every run after them writes bulletins of one size: the rows of
+  // the first show no previous rank, and are shorter.
+  for (int run = 0; run < 2; ++run) ASSERT_EQ(runProgram(league, "umask 002 &&").status, 0);
   const fs::path report = scratch.path() / "opened";
   writeFile(report, "");
   ::chmod(report.c_str(), 0666);

@@ -40,6 +40,8 @@ class FileError {
   // The name is already taken (an exclusive create).
   bool nameTaken() const;
   bool isDirectory() const;
+  // The call was interrupted by a signal before it did anything, and may be made again.
+  bool interrupted() const { return kind_ == Kind::kSystem && systemInterrupted(code_); }
   // Another process held the lock that a run waited for.
   bool lockHeld() const { return kind_ == Kind::kLockHeld; }
 
@@ -55,6 +57,7 @@ class FileError {
   static bool systemMissing(int code);
   static bool systemNameTaken(int code);
   static bool systemIsDirectory(int code);
+  static bool systemInterrupted(int code);
 
   Kind kind_ = Kind::kNone;
   int code_ = 0;

@@ -22,6 +22,10 @@ bool FileError::systemNameTaken(int code) {
   return code == EEXIST;
 }
 
+bool FileError::systemInterrupted(int code) {
+  return code == EINTR;
+}
+
 bool FileError::systemIsDirectory(int code) {
   return code == EISDIR;
 }

@@ -32,6 +32,11 @@ bool FileError::systemNameTaken(int code) {
   return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
 }
 
+// Windows calls are not interrupted by signals.
+bool FileError::systemInterrupted(int) {
+  return false;
+}
+
 bool FileError::systemIsDirectory(int code) {
   return code == ERROR_DIRECTORY;
 }

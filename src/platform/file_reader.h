@@ -36,7 +36,8 @@ class FileReader {
   // Fills `facts` where it is given.
   virtual FileError open(const Directory& directory, const std::string& name, int* handle,
                          FileFacts* facts = nullptr) = 0;
-  // Reads up to `size` bytes; `*count` is 0 at the end of the file.
+  // Reads up to `size` bytes; `*count` is 0 at the end of the file. interrupted(): a signal
+  // came before anything was read; the read may be made again.
   virtual FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) = 0;
   virtual FileError close(int handle) = 0;
 };

@@ -65,7 +65,8 @@ class FileReplacer {
   // run that a signal ends until it is renamed or removed.
   virtual FileError createTemporary(const ReplacementTarget& target, const std::string& name,
                                     int* handle) = 0;
-  // Writes all of `size` bytes.
+  // Writes all of `size` bytes. interrupted(): a signal came before anything was written; the
+  // write may be made again.
   virtual FileError write(int handle, const char* data, std::size_t size) = 0;
   // Makes what was written durable.
   virtual FileError sync(int handle) = 0;

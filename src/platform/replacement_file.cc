@@ -139,7 +139,14 @@ void ReplacementFile::putLong(const std::string& piece) {
 }
 
 bool ReplacementFile::flush() {
-  if (used_ > 0) fail(replacer_.write(handle_, buffer_, used_));
+  if (used_ > 0) {
+    FileError error;
+    // A write that a signal interrupted wrote nothing, and is made again.
+    do {
+      error = replacer_.write(handle_, buffer_, used_);
+    } while (error.interrupted());
+    fail(error);
+  }
   used_ = 0;
   return !error_.failed();
 }

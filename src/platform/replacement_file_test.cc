@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
+#include "testing/memory_file_system.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -158,28 +160,82 @@ TEST(ReplacementFile, CopyOfThePreviousFormIsTheRunsOwnUntilItIsPutBack) {
   EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "previous ANSI");
 }
 
+// A pair written over a directory of a file system in memory, whose calls it records; the
+// second rename fails with `secondRename` where it is given.
+std::vector<std::string> pairEvents(bool previousExisted, int secondRename = 0) {
+  testing::MemoryFileSystem memory;
+  memory.addDirectory("/league");
+  if (previousExisted) memory.writeFile("/league/KVSCORES.ANS", "previous ANSI");
+  if (secondRename != 0) memory.fail({"rename", 2, secondRename});
+  Directory league =
+      memory.openDirectory(currentDirectory(LinkRule::kAny), "/league", LinkRule::kDataDirectory);
+  {
+    ReplacementFile first(memory, memory);
+    ReplacementFile second(memory, memory);
+    EXPECT_TRUE(first.create(league, "KVSCORES.ANS"));
+    EXPECT_TRUE(second.create(league, "KVSCORES.TXT"));
+    first.print<"new ANSI">();
+    second.print<"new plain">();
+    EXPECT_TRUE(first.finish() && second.finish());
+    commitPair(memory, memory, first, second);
+  }
+  std::vector<std::string> events = memory.events();
+  events.erase(events.begin());  // the directory's opening
+  return events;
+}
+
 // The lock of the directory brackets both renames, and so do the held signals: another run
 // never sees one form of this run beside the other form of another, and no signal falls
-// between the two renames. Each form is durable before its rename, and the directory after
-// both, before the lock is let go: a power cut after the run keeps the new pair.
+// between the two renames. Each form takes its attributes and is durable before its rename;
+// the copy of the previous first form is taken under the lock; the directory is durable after
+// both renames, before the lock is let go: a power cut after the run keeps the new pair.
 TEST(ReplacementFile, PairGoesIntoPlaceDurablyUnderTheLockWithSignalsHeld) {
-  ScratchDirectory directory;
-  testing::OpenedDirectory opened(directory.path());
-  writeFile(directory.file("KVSCORES.ANS"), "previous ANSI");
-  testing::FaultyFileSystem recording;
-  ReplacementFile first(recording, recording);
-  ReplacementFile second(recording, recording);
-  ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
-  ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
-  ASSERT_TRUE(first.finish() && second.finish());
-  ASSERT_EQ(commitPair(recording, recording, first, second).outcome, PairOutcome::kInPlace);
-  const std::string run = "." + std::to_string(recording.processId()) + ".0.";
-  EXPECT_EQ(recording.events(),
-            (std::vector<std::string>{
-                "sync KVSCORES.ANS" + run + "tmp", "sync KVSCORES.TXT" + run + "tmp", "lock",
-                "hold", "rename KVSCORES.ANS" + run + "tmp KVSCORES.ANS",
-                "rename KVSCORES.TXT" + run + "tmp KVSCORES.TXT",
-                "sync-dir " + directory.path().string(), "release", "unlock"}));
+  EXPECT_EQ(pairEvents(true), (std::vector<std::string>{
+                                  "create KVSCORES.ANS.4711.0.tmp",
+                                  "create KVSCORES.TXT.4711.0.tmp",
+                                  "write KVSCORES.ANS.4711.0.tmp",
+                                  "keep KVSCORES.ANS.4711.0.tmp",
+                                  "sync KVSCORES.ANS.4711.0.tmp",
+                                  "close KVSCORES.ANS.4711.0.tmp",
+                                  "write KVSCORES.TXT.4711.0.tmp",
+                                  "keep KVSCORES.TXT.4711.0.tmp",
+                                  "sync KVSCORES.TXT.4711.0.tmp",
+                                  "close KVSCORES.TXT.4711.0.tmp",
+                                  "lock /league",
+                                  "copy KVSCORES.ANS KVSCORES.ANS.4711.0.old",
+                                  "hold",
+                                  "rename KVSCORES.ANS.4711.0.tmp KVSCORES.ANS",
+                                  "rename KVSCORES.TXT.4711.0.tmp KVSCORES.TXT",
+                                  "sync-dir /league",
+                                  "release",
+                                  "close KVSCORES.ANS.4711.0.old",
+                                  "remove KVSCORES.ANS.4711.0.old",
+                                  "unlock",
+                              }));
+}
+
+// Where the second rename fails, the copy of the previous first form takes that form's
+// attributes and is made durable before it is renamed back; a new first form is removed.
+// Either way the directory is made durable after.
+TEST(ReplacementFile, RestoreIsDurableBeforeTheCopyGoesBack) {
+  std::vector<std::string> restore;
+  for (const std::string& event : pairEvents(true, EIO)) {
+    if (event.find(".old") != std::string::npos || event.starts_with("sync-dir")) {
+      restore.push_back(event);
+    }
+  }
+  EXPECT_EQ(restore, (std::vector<std::string>{
+                         "copy KVSCORES.ANS KVSCORES.ANS.4711.0.old",
+                         "keep KVSCORES.ANS.4711.0.old",
+                         "sync KVSCORES.ANS.4711.0.old",
+                         "close KVSCORES.ANS.4711.0.old",
+                         "rename KVSCORES.ANS.4711.0.old KVSCORES.ANS",
+                         "sync-dir /league",
+                     }));
+  const std::vector<std::string> removed = pairEvents(false, EIO);
+  const auto at = std::find(removed.begin(), removed.end(), "remove KVSCORES.ANS");
+  ASSERT_NE(at, removed.end());
+  EXPECT_EQ(*(at + 1), "sync-dir /league");
 }
 
 // A directory that cannot be made durable after the pair went into place fails the pair,

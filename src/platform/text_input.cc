@@ -31,7 +31,12 @@ bool TextInput::fill() {
     return false;
   }
   std::size_t count = 0;
-  if (handle_ >= 0) readError_ = reader_.read(handle_, chunk_, sizeof chunk_, &count);
+  // A read that a signal interrupted read nothing, and is made again.
+  if (handle_ >= 0) {
+    do {
+      readError_ = reader_.read(handle_, chunk_, sizeof chunk_, &count);
+    } while (readError_.interrupted());
+  }
   if (readError_.failed() || count == 0) {
     finished_ = true;
     return false;

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "run/scoring_run.h"
+#include "testing/memory_file_system.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -202,6 +203,54 @@ TEST(ScoringRunFaults, RestoreThatFailsToo) {
     }
     EXPECT_EQ(readFile(run.file("KVSCORES.TXT")),
               readFile(testdata("run/testdata/league-07/input/KVSCORES.TXT")));
+  }
+}
+
+// League 07 over a file system in memory, under /league, scored once with `fault`, if any:
+// the exit status, and the four bulletins.
+std::pair<int, std::map<std::string, std::string>> memoryRun(
+    const testing::MemoryFileSystem::Fault* fault, int* reads = nullptr, int* writes = nullptr) {
+  testing::MemoryFileSystem memory;
+  memory.addDirectory("/league");
+  const std::filesystem::path input = testdata("run/testdata/league-07/input");
+  for (const std::string& name : testing::fileNames(input)) {
+    memory.writeFile("/league/" + name, readFile(input / name));
+  }
+  memory.writeFile("/league/KVSCORER.CFG",
+                   testing::dosLines({"/league", "07", "BBOO", "3", "2", "1"}));
+  if (fault != nullptr) memory.fail(*fault);
+  testing::CapturedConsole console;
+  testing::PinnedClock clock(testing::kExampleTime);
+  const int status = scoringRun({"/league/KVSCORER.CFG"}, console.console(), memory, clock);
+  std::map<std::string, std::string> bulletins;
+  for (const char* bulletin : kBulletins)
+    bulletins[bulletin] = memory.file("/league/" + std::string(bulletin));
+  for (const std::string& event : memory.events()) {
+    if (reads != nullptr && event.starts_with("read ")) ++*reads;
+    if (writes != nullptr && event.starts_with("write ")) ++*writes;
+  }
+  return {status, bulletins};
+}
+
+// A read or a write that a signal interrupts before it did anything is made again: at any
+// read and any write of a whole run, the run writes the very bulletins of a run without one.
+TEST(ScoringRunFaults, InterruptedReadsAndWritesAreMadeAgain) {
+  int reads = 0;
+  int writes = 0;
+  const auto clean = memoryRun(nullptr, &reads, &writes);
+  ASSERT_EQ(clean.first, 0);
+  for (const char* bulletin : kBulletins) {
+    EXPECT_EQ(clean.second.at(bulletin), readFile(testdata(kExpected + bulletin))) << bulletin;
+  }
+  ASSERT_GT(reads, 8);
+  ASSERT_GE(writes, 4);
+  for (const auto& [call, count] :
+       {std::pair<std::string, int>("read", reads), {"write", writes}}) {
+    for (int nth = 1; nth <= count; ++nth) {
+      SCOPED_TRACE(call + " " + std::to_string(nth));
+      const testing::MemoryFileSystem::Fault fault{call, nth, EINTR};
+      EXPECT_EQ(memoryRun(&fault), clean);
+    }
   }
 }
 

@@ -243,10 +243,10 @@ class TestRun {
  public:
   explicit TestRun(FileSystem& fileSystem = hostFileSystem(), DateTime time = kExampleTime);
 
-  Settings& settings() { return settings_; }
   // Settings of game kind "BBOO" (game A, the regions bulletins), with the game and the
   // passes resolved, and the scratch directory as data directory; resolveGameAndPasses()
   // again after a change of the game kind.
+  Settings& settings() { return settings_; }
   // The scratch directory, opened as a run opens its data directory.
   const Directory& dataDirectory() const { return dataDirectory_; }
   StandingsTable& table() { return *table_; }

@@ -1,0 +1,231 @@
+#include "testing/memory_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kvscorer::testing {
+namespace {
+
+std::string baseName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string parentOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+void MemoryFileSystem::addDirectory(const std::string& path) {
+  directories_.insert(path);
+}
+
+void MemoryFileSystem::writeFile(const std::string& path, const std::string& bytes) {
+  files_[path] = bytes;
+}
+
+std::string MemoryFileSystem::file(const std::string& path) const {
+  auto found = files_.find(path);
+  return found == files_.end() ? "" : found->second;
+}
+
+std::vector<std::string> MemoryFileSystem::names(const std::string& directory) const {
+  std::vector<std::string> found;
+  for (const auto& [path, bytes] : files_) {
+    if (parentOf(path) == directory) found.push_back(baseName(path));
+  }
+  return found;
+}
+
+FileError MemoryFileSystem::event(const std::string& call, const std::string& what) {
+  events_.push_back(what.empty() ? call : call + " " + what);
+  int count = ++counts_[call];
+  for (const Fault& fault : faults_) {
+    if (fault.call == call && fault.nth == count) return FileError::system(fault.error);
+  }
+  return {};
+}
+
+std::string MemoryFileSystem::pathIn(const std::string& directory, const std::string& name) const {
+  if (directory.empty() || name.starts_with("/")) return name;
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+const std::string* MemoryFileSystem::directoryOf(int handle) const {
+  static const std::string kCurrent;
+  if (handle == kCurrentDirectory) return &kCurrent;
+  auto found = directoryHandles_.find(handle);
+  return found == directoryHandles_.end() ? nullptr : &found->second;
+}
+
+Directory MemoryFileSystem::openDirectory(const Directory& from, const std::string& path,
+                                          LinkRule) {
+  Directory directory;
+  directory.path = path;
+  const std::string* start = directoryOf(from.handle);
+  const std::string full = pathIn(start != nullptr ? *start : "", path);
+  if (FileError error = event("open-dir", full); error.failed()) {
+    directory.error = error;
+  } else if (directories_.count(full) == 0) {
+    directory.error = FileError::system(files_.count(full) != 0 ? ENOTDIR : ENOENT);
+  } else {
+    directory.handle = nextHandle_++;
+    directoryHandles_[directory.handle] = full;
+  }
+  return directory;
+}
+
+void MemoryFileSystem::closeDirectory(Directory& directory) {
+  directoryHandles_.erase(directory.handle);
+  directory.handle = kNoDirectory;
+}
+
+FileError MemoryFileSystem::open(const Directory& directory, const std::string& name, int* handle,
+                                 FileFacts* facts) {
+  *handle = -1;
+  const std::string* in = directoryOf(directory.handle);
+  if (in == nullptr) return directory.error;
+  const std::string path = pathIn(*in, name);
+  if (FileError error = event("open", baseName(path)); error.failed()) return error;
+  if (directories_.count(path) != 0) return FileError::refusal(FileError::Kind::kIsADirectory);
+  if (files_.count(path) == 0) return FileError::system(ENOENT);
+  if (facts != nullptr) *facts = {};
+  *handle = nextHandle_++;
+  open_[*handle] = {path, false};
+  return {};
+}
+
+FileError MemoryFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t* count) {
+  *count = 0;
+  Open& file = open_.at(handle);
+  if (FileError error = event("read", baseName(file.path)); error.failed()) return error;
+  const std::string& bytes = files_[file.path];
+  *count = std::min(size, bytes.size() - std::min(file.position, bytes.size()));
+  std::memcpy(buffer, bytes.data() + file.position, *count);
+  file.position += *count;
+  return {};
+}
+
+FileError MemoryFileSystem::close(int handle) {
+  auto found = open_.find(handle);
+  if (found == open_.end()) return FileError::system(EBADF);
+  const std::string path = found->second.path;
+  open_.erase(found);
+  return event("close", baseName(path));
+}
+
+FileError MemoryFileSystem::findTarget(const Directory& directory, const std::string& name,
+                                       ReplacementTarget* target) {
+  *target = {};
+  const std::string* in = directoryOf(directory.handle);
+  if (in == nullptr) {
+    target->failedDirectory = directory.path;
+    return directory.error;
+  }
+  const std::string path = pathIn(*in, name);
+  if (directories_.count(path) != 0) return FileError::refusal(FileError::Kind::kIsADirectory);
+  target->directory = directory.handle;
+  target->directoryPath = parentOf(path);
+  target->name = baseName(path);
+  target->path = path;
+  target->kept.previous = files_.count(path) != 0;
+  target->kept.mode = 0644;
+  return {};
+}
+
+void MemoryFileSystem::release(ReplacementTarget& target) {
+  target.directory = kNoDirectory;
+}
+
+FileError MemoryFileSystem::checkCreatable(const ReplacementTarget& target) {
+  return directories_.count(target.directoryPath) != 0 ? FileError() : FileError::system(ENOENT);
+}
+
+FileError MemoryFileSystem::createTemporary(const ReplacementTarget& target,
+                                            const std::string& name, int* handle) {
+  *handle = -1;
+  if (FileError error = event("create", name); error.failed()) return error;
+  const std::string path = pathIn(target.directoryPath, name);
+  if (files_.count(path) != 0) return FileError::system(EEXIST);
+  files_[path] = "";
+  *handle = nextHandle_++;
+  open_[*handle] = {path, true};
+  return {};
+}
+
+FileError MemoryFileSystem::write(int handle, const char* data, std::size_t size) {
+  Open& file = open_.at(handle);
+  if (FileError error = event("write", baseName(file.path)); error.failed()) return error;
+  files_[file.path].append(data, size);
+  return {};
+}
+
+FileError MemoryFileSystem::sync(int handle) {
+  return event("sync", baseName(open_.at(handle).path));
+}
+
+FileError MemoryFileSystem::keep(int handle, const KeptAttributes&) {
+  return event("keep", baseName(open_.at(handle).path));
+}
+
+FileError MemoryFileSystem::rename(const ReplacementTarget& target, const std::string& from,
+                                   const std::string& to) {
+  if (FileError error = event("rename", from + " " + to); error.failed()) return error;
+  auto found = files_.find(pathIn(target.directoryPath, from));
+  if (found == files_.end()) return FileError::system(ENOENT);
+  std::string bytes = std::move(found->second);
+  files_.erase(found);
+  files_[pathIn(target.directoryPath, to)] = std::move(bytes);
+  return {};
+}
+
+FileError MemoryFileSystem::remove(const ReplacementTarget& target, const std::string& name) {
+  if (FileError error = event("remove", name); error.failed()) return error;
+  return files_.erase(pathIn(target.directoryPath, name)) != 0 ? FileError()
+                                                               : FileError::system(ENOENT);
+}
+
+FileError MemoryFileSystem::syncDirectory(const ReplacementTarget& target) {
+  return event("sync-dir", target.directoryPath);
+}
+
+FileError MemoryFileSystem::copyTarget(const ReplacementTarget& target, const std::string& name,
+                                       int* handle, KeptAttributes* kept) {
+  *handle = -1;
+  if (FileError error = event("copy", target.name + " " + name); error.failed()) return error;
+  auto found = files_.find(target.path);
+  if (found == files_.end()) return FileError::system(ENOENT);
+  const std::string path = pathIn(target.directoryPath, name);
+  if (files_.count(path) != 0) return FileError::system(EEXIST);
+  files_[path] = found->second;
+  *kept = target.kept;
+  *handle = nextHandle_++;
+  open_[*handle] = {path, true};
+  return {};
+}
+
+FileError MemoryFileSystem::lock(const ReplacementTarget& target, int* handle) {
+  *handle = nextHandle_++;
+  return event("lock", target.directoryPath);
+}
+
+void MemoryFileSystem::unlock(int) {
+  events_.push_back("unlock");
+}
+
+FileError MemoryFileSystem::list(const ReplacementTarget& target, std::vector<std::string>* names) {
+  *names = this->names(target.directoryPath);
+  return event("list", target.directoryPath);
+}
+
+FileError MemoryFileSystem::secondsSinceModified(const ReplacementTarget&, const std::string&,
+                                                 long* seconds) {
+  *seconds = 0;
+  return {};
+}
+
+}  // namespace kvscorer::testing

@@ -11,8 +11,7 @@ inline constexpr char kScorerName[] = "Kelvaran Scorer";
 inline constexpr char kScorerMaker[] = "Vozavor Zodod";
 
 // The console's: the name and version in bright white straight to the screen, then the maker
-// on standard output. The screen text begins with "\n\r": on a terminal the "\r" returns the
-// cursor to the first column after the line feed.
+// on standard output.
 inline constexpr auto kConsoleBannerName = joinedLiteral("\n\r", kScorerName, " %s");
 inline constexpr auto kConsoleBannerMaker = joinedLiteral(" by ", kScorerMaker, "\n");
 

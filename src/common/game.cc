@@ -16,8 +16,9 @@ const Game kHollowKingdomsWar = {
         "\e[7C\e[1;30m───\e[37mOverall Rankings for \e[33mHollow Kingdoms War League %s\e[30m───\n\n"_cp437,
         "       ───Overall Rankings for Hollow Kingdoms War League %s───\n\n"_cp437,
         const char*>(),
-    // The ANSI title moves the cursor 7 columns where the plain title has 11 blanks, as the
-    // bulletins have always had it: on screen it stands four columns further left.
+    // The ANSI title moves the cursor 7 columns where the plain title has 11 blanks: on screen
+    // it stands four columns further left. BBS displays and league scripts take the bulletins
+    // with these bytes, which src/run/testdata holds.
     .playerTitle = literalPair<
         "\e[7C\e[1;30m───\e[37mPlayer Rankings for \e[33mHollow Kingdoms War League %s\e[30m───\n\n"_cp437,
         "           ───Player Rankings for Hollow Kingdoms War League %s───\n\n"_cp437,

@@ -128,8 +128,7 @@ TEST(QuotedName, ShowsPrintableCharactersAndEscapesTheRest) {
   for (const auto& c : cases) EXPECT_EQ(quotedName(c.name), c.quoted) << c.name;
 }
 
-// A NUL ends a name, as it did in the C strings of the DOS program: the same system,
-// whatever the bytes after the NUL in each bulletin.
+// A NUL ends a name: the same system, whatever the bytes after the NUL in each bulletin.
 TEST_F(SystemBulletins, NulEndsAName) {
   writeFirst({std::string("(  1) Al\0pha", 13), systemLine(2, "Beta")});
   run.write("BBSSCORE.TXT", gameBulletin({std::string("(  1) Al\0xyz", 13)}));

@@ -18,7 +18,7 @@ constexpr int kSecondNameWidth = 28;
 
 // The characters of `width` columns from `column` on, ending where the line's own characters
 // end: at its length, its line end (only ever its last character) or a NUL inside it, which
-// ends a name as it did in the C strings of the DOS program.
+// ends a name, so that a name matches whatever bytes stand after its NUL in each bulletin.
 std::string_view columns(const LineBuffer& line, int column, int width) {
   int length =
       line.length > 0 && line.text[line.length - 1] == '\n' ? line.length - 1 : line.length;

@@ -25,8 +25,8 @@ enum class Mode {
 
 struct CommandLine {
   Mode mode = Mode::kRun;
-  // Of the first operand, the first 120 characters: a longer path is cut, not refused, as
-  // nightly jobs have always had it.
+  // Of the first operand, the first 120 characters: a longer path is cut, not refused, so
+  // that a nightly job that names a longer one keeps working.
   std::string configurationPath = kDefaultConfigurationPath;
   // With kUsageError: the first argument that stands as an option but is none, as given.
   std::string unknownOption;

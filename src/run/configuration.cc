@@ -44,8 +44,7 @@ class LineReader {
   int found_ = 0;
 };
 
-// The console texts end in "\n\r": on a terminal, the "\r" returns the cursor to the first
-// column after the line feed, where a screen write would otherwise go on (console.h).
+// The two passes; their console texts end their lines as all do (scoring_run.cc).
 const PassDescription kSystemPass = {
     .heading = "   Working on top systems:\n\r",
     .pointsLine = "     * Determining over points per system\n\r",

@@ -10,7 +10,9 @@ So a build for another machine is held to exactly what the native build writes.
     end_to_end_test.py PROJECT_DIR KVSCORER MAKE_LEAGUE [EMULATOR ...]
 
 With KVSCORER_UPDATE_GOLDEN=1 in the environment the golden files are written instead, to be
-reviewed with git diff.
+reviewed with git diff. A full-scale bulletin whose checksum differs is written, as the run
+wrote it, beside the test's log (end-to-end-differences/ in the directory it runs in, which
+ctest gives it), so that it can be looked at.
 """
 import hashlib
 import os
@@ -30,6 +32,7 @@ UPDATE = os.environ.get("KVSCORER_UPDATE_GOLDEN") == "1"
 SAMPLE_LEAGUE = PROJECT / "examples/league"
 SAMPLE_GOLDEN = PROJECT / "src/run/testdata/sample-league"
 FULL_SCALE_GOLDEN = PROJECT / "src/run/testdata/full-scale/SHA256SUMS"
+DIFFERENCES = pathlib.Path.cwd() / "end-to-end-differences"
 
 BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
 FULL_SCALE = [  # league, game, weight of every category (3 means 3/2/1)
@@ -76,6 +79,7 @@ def sample_league(scratch: pathlib.Path) -> list:
 
 def full_scale_leagues(scratch: pathlib.Path) -> list:
     checksums = {}
+    produced = {}
     for league, game, weight in FULL_SCALE:
         directory = scratch / league
         directory.mkdir()
@@ -84,6 +88,7 @@ def full_scale_leagues(scratch: pathlib.Path) -> list:
         for week in ("first-run", "second-run"):
             for name, bulletin in score(directory).items():
                 checksums[f"{league}/{week}/{name}"] = hashlib.sha256(bulletin).hexdigest()
+                produced[f"{league}/{week}/{name}"] = (directory / name).read_bytes()
     lines = "".join(f"{digest}  {name}\n" for name, digest in checksums.items())
     if UPDATE:
         FULL_SCALE_GOLDEN.parent.mkdir(parents=True, exist_ok=True)
@@ -92,8 +97,16 @@ def full_scale_leagues(scratch: pathlib.Path) -> list:
     expected = {name: digest for digest, name in
                 (line.split("  ") for line in FULL_SCALE_GOLDEN.read_text().splitlines())}
     assert expected.keys() == checksums.keys(), sorted(expected.keys() ^ checksums.keys())
-    return [f"full-scale league: {name} differs from its checksum in {FULL_SCALE_GOLDEN}"
-            for name, digest in checksums.items() if expected[name] != digest]
+    differences = []
+    for name, digest in checksums.items():
+        if expected[name] == digest:
+            continue
+        kept = DIFFERENCES / name
+        kept.parent.mkdir(parents=True, exist_ok=True)
+        kept.write_bytes(produced[name])
+        differences.append(f"full-scale league: {name} differs from its checksum in "
+                           f"{FULL_SCALE_GOLDEN}; written to {kept}")
+    return differences
 
 
 TESTS = [sample_league, full_scale_leagues]

@@ -71,8 +71,7 @@ TEST(HostileInput, OddBulletinsEndTheRunCleanly) {
   }
 }
 
-// A NUL ends a name, as it did in the C strings of the DOS program: whatever follows it in
-// each bulletin, the name is the same system's.
+// A NUL ends a name: whatever follows it in each bulletin, the name is the same system's.
 TEST(HostileInput, NulEndsANameInEveryBulletin) {
   TestRun run;
   ASSERT_EQ(runOver(run, std::string("(  1) Al\0pha\r\n", 14)), 0);

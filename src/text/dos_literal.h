@@ -1,7 +1,6 @@
 // The program's printf literals, taken apart when the program is compiled.
 //
-// Gain: a full-scale run's bulletins take about 1.2 million instructions where vsnprintf
-// takes about 17 million: 1.1 to 1.5 ms of CPU less per run.
+// Gain: 1.1 to 1.5 ms of CPU less per full-scale run than vsnprintf (HACKING.md measures it).
 //
 // A bulletin is thousands of formatted pieces, all of them literals of the program. Each
 // literal is parsed at compile time into its text, already in DOS text (every "\n" as

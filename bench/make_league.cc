@@ -1,6 +1,6 @@
 // Writes a full-scale league for the benchmark script; its configuration names DIRECTORY as
 // it is given as the data directory, so that a run from anywhere scores it:
-//   kvscorer_make_league DIRECTORY [ENTRIES] [WEIGHT] [A|B]
+//   kvscorer_make_league DIRECTORY [ENTRIES] [WEIGHT] [A|B] [SEED]
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     shape.firstCategoryWeight = shape.scoreWeight = shape.networthWeight = std::atoi(argv[3]);
   }
   if (argc > 4) shape.gameA = std::string(argv[4]) != "B";
+  if (argc > 5) shape.seed = static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10));
   kvscorer::testing::writeLeague(argv[1], shape, "");
   return 0;
 }

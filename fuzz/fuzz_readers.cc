@@ -8,6 +8,7 @@
 #include "input/game_bulletins.h"
 #include "input/previous_standings.h"
 #include "platform/file_system.h"
+#include "run/configuration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kvscorer;
@@ -18,18 +19,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FileSystem& files = realFileSystem();
   Directory opened = files.openDirectory(currentDirectory(LinkRule::kAny), directory.string(),
                                          LinkRule::kDataDirectory);
+  Settings settings;
+  resolveGameAndPasses(settings);
   auto table = std::make_unique<StandingsTable>();
-  for (Pass pass : {Pass::kSystems, Pass::kPlayers}) {
+  for (PassDescription pass : {settings.systems, settings.players}) {
+    pass.firstBulletin = kNames[0];
+    pass.scoreBulletin = kNames[1];
+    pass.networthBulletin = kNames[2];
+    pass.previousStandings = kNames[3];
     clearTable(*table);
-    readFirstBulletin(files, opened, kNames[0], pass, *table);
-    readCategoryRanks(files, opened, kNames[1], pass, Category::kScore, kNames[0], *table);
-    readCategoryRanks(files, opened, kNames[2], pass, Category::kNetworth, kNames[0], *table);
-    readPreviousStandings(files, opened, kNames[3], *table);
+    readFirstBulletin(files, opened, pass, *table);
+    readCategoryRanks(files, opened, pass, Category::kScore, *table);
+    readCategoryRanks(files, opened, pass, Category::kNetworth, *table);
+    readPreviousStandings(files, opened, pass, *table);
     if (table->count < 0 || table->count > kTableCapacity) __builtin_trap();
     for (int index = 0; index < table->count; ++index) {
       const StandingRecord& entry = table->records[index];
       if (entry.name.view().find('\n') != std::string_view::npos) __builtin_trap();
-      if (pass == Pass::kPlayers && entry.bbsName.view().size() != NameField::kWidth) {
+      if (pass.readsSecondName && entry.bbsName.view().size() != NameField::kWidth) {
         __builtin_trap();
       }
     }

@@ -19,29 +19,36 @@ if(KVSCORER_BUILD_BENCHMARKS)
 endif()
 
 # The end-to-end tests and the package test are scripts for the system's Python 3, whose
-# pyte (Debian's python3-pyte) is the terminal emulator that the ANSI forms are shown to.
+# pyte (Debian's python3-pyte) is the terminal emulator that the ANSI forms are shown to, and
+# whose jsonschema (python3-jsonschema) checks the standings' JSON file against its schema.
 if(KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS)
   find_program(KVSCORER_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-  set(pyte_found FALSE)
-  if(KVSCORER_PYTHON)
-    execute_process(COMMAND ${KVSCORER_PYTHON} -c "import pyte" RESULT_VARIABLE pyte_status
-                    OUTPUT_QUIET ERROR_QUIET)
-    if(pyte_status EQUAL 0)
-      set(pyte_found TRUE)
+  foreach(module pyte jsonschema)
+    set(${module}_found FALSE)
+    if(KVSCORER_PYTHON)
+      execute_process(COMMAND ${KVSCORER_PYTHON} -c "import ${module}"
+                      RESULT_VARIABLE module_status OUTPUT_QUIET ERROR_QUIET)
+      if(module_status EQUAL 0)
+        set(${module}_found TRUE)
+      endif()
     endif()
-  endif()
+  endforeach()
   if(KVSCORER_BUILD_TESTS AND NOT pyte_found)
     list(APPEND kvscorer_missing_tools python3-pyte)
   elseif(NOT KVSCORER_PYTHON)
     list(APPEND kvscorer_missing_tools python3)
   endif()
+  if(KVSCORER_BUILD_TESTS AND NOT jsonschema_found)
+    list(APPEND kvscorer_missing_tools python3-jsonschema)
+  endif()
 endif()
 
 # The unit tests run the program as an ordinary user (setpriv), over a FAT file system that
 # fusefat mounts on an image that mkfs.vfat makes, and give a bulletin an access control list
-# (setfacl, getfacl).
+# (setfacl, getfacl); the standings' web page goes through tidy and headless Chromium.
 if(KVSCORER_BUILD_TESTS)
-  foreach(tool setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools setfacl:acl)
+  foreach(tool setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools setfacl:acl tidy:tidy
+          chromium:chromium)
     string(REPLACE ":" ";" tool ${tool})
     list(GET tool 0 program)
     list(GET tool 1 package)

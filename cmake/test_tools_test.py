@@ -12,7 +12,7 @@ import tempfile
 
 CMAKE, SOURCE, COMPILER, MAKE = sys.argv[1:5]
 TOOLS = ["GoogleTest", "Google Benchmark", "lintian", "dpkg-dev", "file", "python3-pyte",
-         "setpriv", "fusefat", "dosfstools", "acl"]
+         "python3-jsonschema", "setpriv", "fusefat", "dosfstools", "acl", "tidy", "chromium"]
 
 
 def main() -> int:

@@ -1,0 +1,92 @@
+#include "output/standings_json.h"
+
+#include <cstdlib>
+
+#include "text/text_format.h"
+#include "text/json_writer.h"
+
+namespace kvscorer {
+
+std::string iso8601(const WebInstant& instant) {
+  const int offset = std::abs(instant.utcOffsetMinutes);
+  return formatText("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", instant.year, instant.month,
+                    instant.day, instant.hour, instant.minute, instant.second,
+                    instant.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+}
+
+namespace {
+
+void writeCategory(JsonWriter& json, const char* name, const CategoryStanding& category) {
+  json.key(name);
+  json.beginObject();
+  json.key("rank");
+  json.integer(category.rank);
+  json.key("points");
+  json.integer(category.points);
+  json.endObject();
+}
+
+void writeTable(JsonWriter& json, const char* name, const WebTable& table,
+                FirstCategory firstCategory, bool players) {
+  json.key(name);
+  json.beginObject();
+  json.key("possible");
+  json.integer(table.possible);
+  json.key("rows");
+  json.beginArray();
+  for (const WebRow& row : table.rows) {
+    json.beginObject(JsonWriter::Layout::kOneLine);
+    json.key("rank");
+    json.integer(row.rank);
+    json.key("total");
+    json.integer(row.total);
+    json.key("previous");
+    if (row.previous == 0) {
+      json.null();
+    } else {
+      json.integer(row.previous);
+    }
+    json.key("name");
+    json.string(webText(row.name));
+    if (players) {
+      json.key("bbs");
+      json.string(webText(row.bbs));
+    }
+    writeCategory(json, firstCategoryName(firstCategory), row.first);
+    writeCategory(json, "score", row.score);
+    writeCategory(json, "networth", row.networth);
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+}
+
+}  // namespace
+
+std::string standingsJson(const WebStandings& standings) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("league");
+  json.string(webText(standings.leagueId));
+  json.key("game");
+  json.string(standings.game);
+  json.key("generated");
+  json.string(iso8601(standings.generated));
+  json.key("weights");
+  json.beginObject(JsonWriter::Layout::kOneLine);
+  json.key("first");
+  json.integer(standings.firstWeight);
+  json.key("score");
+  json.integer(standings.scoreWeight);
+  json.key("networth");
+  json.integer(standings.networthWeight);
+  json.endObject();
+  json.key("firstCategory");
+  json.string(firstCategoryName(standings.firstCategory));
+  writeTable(json, "systems", standings.systems, standings.firstCategory, false);
+  writeTable(json, "players", standings.players, standings.firstCategory, true);
+  json.endObject();
+  return json.text();
+}
+
+}  // namespace kvscorer

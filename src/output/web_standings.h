@@ -1,0 +1,75 @@
+// The standings of one run as the web sees them: what the JSON file (standings_json.h) and
+// the web page (standings_html.h) are written from.
+//
+// It holds what the two ranking bulletins list, row for row in their order, as plain
+// values. Names and the league id come in the form that the bulletins show (at most 25
+// characters, control bytes as "?", code page 437); the JSON file and the page drop their
+// trailing blanks and give them in UTF-8 (webText).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvscorer {
+
+// The first category of the league's game: its points are for regions, or for land.
+enum class FirstCategory { kRegions, kLand };
+
+// A rank and the points that it gives in one category.
+struct CategoryStanding {
+  int rank = 0;
+  std::int32_t points = 0;
+};
+
+// One listed row of a ranking bulletin.
+struct WebRow {
+  int rank = 0;  // the overall rank: equal totals share one
+  std::int32_t total = 0;
+  int previous = 0;  // 0: none
+  std::string name;  // shown form
+  std::string bbs;   // shown form; players only
+  CategoryStanding first;
+  CategoryStanding score;
+  CategoryStanding networth;
+};
+
+// One ranking bulletin's listed rows and its total possible score.
+struct WebTable {
+  std::int32_t possible = 0;
+  std::vector<WebRow> rows;
+};
+
+// The local date and time of the player bulletin's footer, and how far local time is ahead
+// of UTC, in minutes (west of Greenwich, below 0).
+struct WebInstant {
+  int year = 0;
+  int month = 0;  // 1 to 12
+  int day = 0;
+  int hour = 0;  // 0 to 23
+  int minute = 0;
+  int second = 0;
+  int utcOffsetMinutes = 0;
+};
+
+struct WebStandings {
+  std::string leagueId;  // shown form
+  std::string game;      // the game's name: "Hollow Kingdoms War", "Heron's Peak"
+  FirstCategory firstCategory = FirstCategory::kRegions;
+  int firstWeight = 0;
+  int scoreWeight = 0;
+  int networthWeight = 0;
+  WebInstant generated;
+  WebTable systems;
+  WebTable players;
+};
+
+// A shown name or league id as the JSON file and the page give it: without its trailing
+// blanks, in UTF-8.
+std::string webText(std::string_view shown);
+
+// "regions" or "land", as the legend names the first category.
+const char* firstCategoryName(FirstCategory category);
+
+}  // namespace kvscorer

@@ -38,17 +38,24 @@ if(KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS)
   elseif(NOT KVSCORER_PYTHON)
     list(APPEND kvscorer_missing_tools python3)
   endif()
-  if(KVSCORER_BUILD_TESTS AND NOT jsonschema_found)
+  if(NOT jsonschema_found AND NOT WIN32)
     list(APPEND kvscorer_missing_tools python3-jsonschema)
   endif()
 endif()
 
 # The unit tests run the program as an ordinary user (setpriv), over a FAT file system that
 # fusefat mounts on an image that mkfs.vfat makes, and give a bulletin an access control list
-# (setfacl, getfacl); the standings' web page goes through tidy and headless Chromium.
+# (setfacl, getfacl); the standings' web page, of every build, goes through tidy and headless
+# Chromium.
+set(kvscorer_tools)
 if(KVSCORER_BUILD_TESTS)
-  foreach(tool setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools setfacl:acl tidy:tidy
-          chromium:chromium)
+  list(APPEND kvscorer_tools setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools setfacl:acl)
+endif()
+if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT WIN32)
+  list(APPEND kvscorer_tools tidy:tidy chromium:chromium)
+endif()
+if(kvscorer_tools)
+  foreach(tool ${kvscorer_tools})
     string(REPLACE ":" ";" tool ${tool})
     list(GET tool 0 program)
     list(GET tool 1 package)

@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place, and the Debian package of it (`cpack` in the build
 # tree): the program, stripped; the manual page and the changelog, gzipped; the copyright
-# file; and, under share/doc/kvscorer/examples/, a configuration and a nightly job.
+# file; the schema of the standings' JSON file; and, under share/doc/kvscorer/examples/, a
+# configuration and a nightly job.
 
 # Included after src/, so that its install rules come after the program's.
 
@@ -36,6 +37,9 @@ kvscorer_gzipped(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/changel
 
 install(FILES ${CMAKE_BINARY_DIR}/kvscorer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The schema of the standings' JSON file (--json), for the scripts that read it.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/kvscorer-standings.schema.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/nightly/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -4,6 +4,7 @@
 
 #include "common/banner.h"
 #include "common/version.h"
+#include "output/write_failures.h"
 #include "platform/file_path.h"
 #include "text/text_format.h"
 
@@ -14,27 +15,12 @@ BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dat
           filePath(dataDirectory, layout.plainFileName)};
 }
 
-namespace {
-
-// A form that cannot be opened for writing: refused for itself, or by the directory in which
-// its temporary file was to be made, which the message then names.
-Status cannotOpen(const std::string& path, const FileError& error,
-                  const std::string& failedDirectory) {
-  if (failedDirectory.empty()) {
-    return fileFailure(formatText("Cannot open %s for writing", path.c_str()), error);
-  }
-  return Status::error(formatText("Cannot open %s for writing: %s (directory %s).\n", path.c_str(),
-                                  error.reason().c_str(), failedDirectory.c_str()));
-}
-
-}  // namespace
-
 Status checkRankingBulletin(FileReplacer& replacer, const Directory& directory,
                             const BulletinLayout& layout) {
   for (const char* name : {layout.ansiFileName, layout.plainFileName}) {
     if (ReplacementCheck check = checkReplacement(replacer, directory, name);
         check.error.failed()) {
-      return cannotOpen(shownPath(directory, name), check.error, check.directory);
+      return cannotOpenForWriting(shownPath(directory, name), check.error, check.directory);
     }
   }
   return Status();
@@ -63,15 +49,12 @@ void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
 
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
                             const Directory& directory, const RankingBulletin& content,
-                            std::vector<std::string>* warnings) {
+                            std::vector<std::string>* warnings, DateTime* footer) {
   const BulletinLayout& layout = content.layout;
   const BulletinPaths paths = bulletinPaths(layout, directory.path);
   BulletinPair bulletin(replacer, process);
   auto cannotCreate = [](const std::string& path, const ReplacementFile& form) {
-    return cannotOpen(path, form.error(), form.failedDirectory());
-  };
-  auto cannotWrite = [](const std::string& path, const ReplacementFile& form) {
-    return fileFailure(formatText("Cannot write %s", path.c_str()), form.error());
+    return cannotOpenForWriting(path, form.error(), form.failedDirectory());
   };
   if (!bulletin.ansi().create(directory, layout.ansiFileName)) {
     return cannotCreate(paths.ansi, bulletin.ansi());
@@ -87,6 +70,7 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
 
   // The date and time are read once, after the rows, so that the two forms carry the same.
   DateTime now = clock.now();
+  if (footer != nullptr) *footer = now;
   // The ANSI footer has two hyphens before "total", the plain footer three: BBS displays and
   // league scripts take the bulletins with these bytes, which src/run/testdata holds.
   bulletin.write<
@@ -97,8 +81,8 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   bulletin.write(content.game.legend, content.weights.firstCategory, content.weights.score,
                  content.weights.networth);
 
-  if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi, bulletin.ansi());
-  if (!bulletin.plain().finish()) return cannotWrite(paths.plain, bulletin.plain());
+  if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi, bulletin.ansi().error());
+  if (!bulletin.plain().finish()) return cannotWrite(paths.plain, bulletin.plain().error());
   // The ANSI form goes into place first and the plain form, the state that the next run
   // reads, last; should the plain form fail, the previous ANSI form is put back.
   const PairResult pair = commitPair(replacer, process, bulletin.ansi(), bulletin.plain());
@@ -108,17 +92,16 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
       warnOfHardLinks(paths.plain, bulletin.plain(), warnings);
       return Status();
     case PairOutcome::kLocked:
-      return Status::error(formatText("Cannot lock %s: another process holds it.\n",
-                                      bulletin.ansi().target().directoryPath.c_str()));
+      return cannotLock(bulletin.ansi().target().directoryPath);
     case PairOutcome::kFirstFailed:
-      return cannotWrite(paths.ansi, bulletin.ansi());
+      return cannotWrite(paths.ansi, bulletin.ansi().error());
     case PairOutcome::kNotDurable:
       // The new pair is in place, but a power cut could still undo it.
-      return fileFailure(formatText("Cannot write %s", paths.plain.c_str()), pair.durability);
+      return cannotWrite(paths.plain, pair.durability);
     case PairOutcome::kSecondFailed:
       break;
   }
-  Status failed = cannotWrite(paths.plain, bulletin.plain());
+  Status failed = cannotWrite(paths.plain, bulletin.plain().error());
   if (!pair.restore.failed()) return failed;
   // The first form could not be put back as it was: the sysop must know what stands there.
   std::string message = failed.errorMessage();

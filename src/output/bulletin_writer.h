@@ -78,13 +78,13 @@ struct RankingBulletin {
   const Ranking& ranking;
 };
 
-// Writes `bulletin` into `directory`, with the date and time of `clock` in its footer. Fails,
-// with the message, when a form cannot be replaced. Adds to `warnings` what the sysop should
-// know of a bulletin that went into place (a form with other hard links, which keep the
-// previous bulletin).
+// Writes `bulletin` into `directory`, with the date and time of `clock` in its footer, which
+// it gives in `footer` where that is given. Fails, with the message, when a form cannot be
+// replaced. Adds to `warnings` what the sysop should know of a bulletin that went into place
+// (a form with other hard links, which keep the previous bulletin).
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
                             const Directory& directory, const RankingBulletin& bulletin,
-                            std::vector<std::string>* warnings);
+                            std::vector<std::string>* warnings, DateTime* footer = nullptr);
 
 // Whether writeRankingBulletin could replace both forms of `layout` in `directory`, found
 // without writing anything. Fails, with the writer's message, where the writer could not.

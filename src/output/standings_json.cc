@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "text/text_format.h"
 #include "text/json_writer.h"
+#include "text/text_format.h"
 
 namespace kvscorer {
 

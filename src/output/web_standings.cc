@@ -1,5 +1,6 @@
 #include "output/web_standings.h"
 
+#include "common/shown_name.h"
 #include "text/cp437_unicode.h"
 
 namespace kvscorer {
@@ -12,6 +13,50 @@ std::string webText(std::string_view shown) {
 
 const char* firstCategoryName(FirstCategory category) {
   return category == FirstCategory::kRegions ? "regions" : "land";
+}
+
+namespace {
+
+WebTable tableOf(const Ranking& ranking, bool players) {
+  WebTable table;
+  table.possible = ranking.possible;
+  table.rows.reserve(ranking.rows.size());
+  for (const Ranking::Row& row : ranking.rows) {
+    const StandingRecord& entry = row.entry;
+    WebRow web;
+    web.rank = row.rank;
+    web.total = entry.totalPoints;
+    web.previous = entry.previousRank;
+    web.name = std::string(ShownName(entry.name.view()).view());
+    if (players) web.bbs = std::string(ShownName(entry.bbsName.view()).view());
+    web.first = {entry.firstCategoryRank, entry.firstCategoryPoints};
+    web.score = {entry.scoreRank, entry.scorePoints};
+    web.networth = {entry.networthRank, entry.networthPoints};
+    table.rows.push_back(std::move(web));
+  }
+  return table;
+}
+
+}  // namespace
+
+WebStandings webStandingsOf(const Game& game, const std::string& leagueId, const Weights& weights,
+                            const DateTime& generated, const Ranking& systems,
+                            const Ranking& players) {
+  WebStandings standings;
+  standings.leagueId = std::string(ShownName(leagueId).view());
+  standings.game = game.name;
+  standings.firstCategory = std::string_view(game.firstCategory) == "land"
+                                ? FirstCategory::kLand
+                                : FirstCategory::kRegions;
+  standings.firstWeight = weights.firstCategory;
+  standings.scoreWeight = weights.score;
+  standings.networthWeight = weights.networth;
+  standings.generated = {
+      generated.year,   generated.month,           generated.day, generated.hour, generated.minute,
+      generated.second, generated.utcOffsetMinutes};
+  standings.systems = tableOf(systems, false);
+  standings.players = tableOf(players, true);
+  return standings;
 }
 
 }  // namespace kvscorer

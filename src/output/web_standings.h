@@ -12,6 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/game.h"
+#include "common/ranking.h"
+#include "common/settings.h"
+#include "platform/clock.h"
+
 namespace kvscorer {
 
 // The first category of the league's game: its points are for regions, or for land.
@@ -71,5 +76,11 @@ std::string webText(std::string_view shown);
 
 // "regions" or "land", as the legend names the first category.
 const char* firstCategoryName(FirstCategory category);
+
+// The standings of a run of `game`'s league `leagueId` with `weights`: the rows of both
+// rankings, in their order, and the instant of the player bulletin's footer.
+WebStandings webStandingsOf(const Game& game, const std::string& leagueId, const Weights& weights,
+                            const DateTime& generated, const Ranking& systems,
+                            const Ranking& players);
 
 }  // namespace kvscorer

@@ -20,6 +20,15 @@ struct FileFacts {
   bool writableByOthers = false;  // its group or anyone else may write it
 };
 
+// Which file a name stands for: two names stand for the same file where their identities are
+// equal (the same device and file number), links followed.
+struct FileIdentity {
+  bool exists = false;
+  unsigned long long device = 0;
+  unsigned long long file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class FileReader {
  public:
   virtual ~FileReader() = default;
@@ -40,6 +49,9 @@ class FileReader {
   // came before anything was read; the read may be made again.
   virtual FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) = 0;
   virtual FileError close(int handle) = 0;
+
+  // Which file the file `name` of `directory` is; exists is false where there is none.
+  virtual FileIdentity identify(const Directory& directory, const std::string& name) = 0;
 };
 
 }  // namespace kvscorer

@@ -203,6 +203,16 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
+  FileIdentity identify(const Directory& directory, const std::string& name) override {
+    struct stat status;
+    if (directory.handle == kNoDirectory ||
+        ::fstatat(descriptorOf(directory), name.c_str(), &status, 0) != 0) {
+      return {};
+    }
+    return {true, static_cast<unsigned long long>(status.st_dev),
+            static_cast<unsigned long long>(status.st_ino)};
+  }
+
   // Replacing.
 
   FileError findTarget(const Directory& directory, const std::string& name,

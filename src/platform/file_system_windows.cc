@@ -129,6 +129,21 @@ class WindowsFileSystem final : public FileSystem {
     return {};
   }
 
+  FileIdentity identify(const Directory& directory, const std::string& name) override {
+    if (directory.handle == kNoDirectory) return {};
+    HANDLE file = CreateFileA(inDirectory(directory.path, name).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    if (!known) return {};
+    return {true, information.dwVolumeSerialNumber,
+            static_cast<unsigned long long>(information.nFileIndexHigh) << 32 |
+                information.nFileIndexLow};
+  }
+
   // Replacing.
 
   FileError findTarget(const Directory& directory, const std::string& name,

@@ -129,6 +129,11 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
   return false;
 }
 
+void ReplacementFile::writeBytes(std::string_view bytes) {
+  if (handle_ < 0 || error_.failed() || !flush()) return;
+  putLong(std::string(bytes));
+}
+
 // A piece longer than the whole buffer, which no piece of a bulletin is: the buffer is empty
 // by now, and the piece goes out through it.
 void ReplacementFile::putLong(const std::string& piece) {
@@ -224,6 +229,23 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
       second.target().directoryPath != first.target().directoryPath) {
     result.durability = replacer.syncDirectory(second.target());
   }
+  if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
+  return result;
+}
+
+PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file) {
+  PairResult result;
+  DirectoryLock lock(replacer, file.target());
+  if (lock.heldByAnother()) {
+    result.outcome = PairOutcome::kLocked;
+    return result;
+  }
+  InterruptionsHeld held(process);
+  if (!file.commit()) {
+    result.outcome = PairOutcome::kFirstFailed;
+    return result;
+  }
+  result.durability = replacer.syncDirectory(file.target());
   if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
   return result;
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/directory.h"
@@ -66,6 +67,9 @@ class ReplacementFile {
   template <typename... Arguments>
   void print(const DosLiteral<Arguments...>& literal, std::type_identity_t<Arguments>... arguments);
 
+  // Writes `bytes` as they are, in no DOS text: the files of the standings for the web.
+  void writeBytes(std::string_view bytes);
+
   // Writes out what is buffered, gives the temporary file the attributes that it keeps, makes
   // it durable and closes it. False when any write, the sync or the close failed.
   bool finish();
@@ -117,6 +121,7 @@ class ReplacementFile {
   char buffer_[8192];
 
   friend PairResult commitPair(FileReplacer&, Process&, ReplacementFile&, ReplacementFile&);
+  friend PairResult commitAlone(FileReplacer&, Process&, ReplacementFile&);
 };
 
 // Why the file `name` of `directory` could not be replaced, found without writing anything:
@@ -140,6 +145,11 @@ ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& direc
 // after a run that succeeded keeps the new pair.
 PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
                       ReplacementFile& second);
+
+// Puts one finished replacement into place as commitPair() puts a pair: under its directory's
+// lock, with the signals held back, and its directory synced after the rename. The outcome is
+// kInPlace, kLocked, kFirstFailed or kNotDurable.
+PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file);
 
 template <LiteralText Literal, typename... Arguments>
 void ReplacementFile::print(Arguments... arguments) {

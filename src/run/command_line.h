@@ -1,8 +1,9 @@
 // The command line of the scorer, in the GNU manner: the options (--check, --version, --help
-// and -h) may stand anywhere, "--" ends them, and the first operand is the configuration
-// file. Further operands are ignored, as they always have been, so that a BBS event
-// scheduler may append a node number. Any other argument that begins with "-" before "--"
-// is a usage error ("-" alone is an operand).
+// and -h, --json FILE and --html FILE, also --json=FILE and --html=FILE) may stand anywhere,
+// "--" ends them, and the first operand is the configuration file. Further operands are
+// ignored, as they always have been, so that a BBS event scheduler may append a node number.
+// Any other argument that begins with "-" before "--" is a usage error ("-" alone is an
+// operand), and so is an option of a file without its file.
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ enum class Mode {
   kCheck,       // --check: a whole run that replaces and creates nothing
   kVersion,     // --version
   kHelp,        // --help, -h
-  kUsageError,  // an unknown option: the run reads and writes nothing
+  kUsageError,  // an unknown option, or a file option without its file: nothing is read
 };
 
 struct CommandLine {
@@ -28,8 +29,12 @@ struct CommandLine {
   // Of the first operand, the first 120 characters: a longer path is cut, not refused, so
   // that a nightly job that names a longer one keeps working.
   std::string configurationPath = kDefaultConfigurationPath;
-  // With kUsageError: the first argument that stands as an option but is none, as given.
-  std::string unknownOption;
+  // The files of the standings for the web, where the options ask for them: "" for none.
+  std::string jsonPath;
+  std::string htmlPath;
+  // With kUsageError: what is wrong, as the message's first line says it: "unknown option
+  // '-x'", "option '--json' needs a file name".
+  std::string usageError;
 };
 
 // Reads the arguments, the program name not included.

@@ -126,11 +126,59 @@ TEST(CommandLine, VersionHelpAndUsageErrorsWriteTheirTextOnly) {
 
 // The usage text ends with where the manual and the examples are, as this build installs
 // them.
+// The files of the standings for the web: "--json FILE" and "--html FILE" anywhere, or with
+// "=", the argument after the option being the file whatever it is; the last one given
+// counts. An option without its file, or with an empty one, is a usage error.
+TEST(CommandLine, FileOptionsTakeTheirFileWhateverItIs) {
+  const std::string tryHelp = "\nTry 'kvscorer --help' for more information.";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string json;
+    std::string html;
+    std::string configurationPath;
+    std::string usageError;
+  } cases[] = {
+      {{"--json", "a.json"}, "a.json", "", "KVSCORER.CFG", ""},
+      {{"KV.CFG", "--html", "/var/www/index.html"}, "", "/var/www/index.html", "KV.CFG", ""},
+      {{"--json=a.json", "--html=b.html", "KV.CFG"}, "a.json", "b.html", "KV.CFG", ""},
+      {{"--html", "--check", "KV.CFG"}, "", "--check", "KV.CFG", ""},
+      {{"--json", "-x"}, "-x", "", "KVSCORER.CFG", ""},
+      {{"--json", "a", "--json", "b"}, "b", "", "KVSCORER.CFG", ""},
+      {{"--json=x=y"}, "x=y", "", "KVSCORER.CFG", ""},
+      {{"--", "--json", "a"}, "", "", "--json", ""},
+      {{"--json"}, "", "", "KVSCORER.CFG", "option '--json' needs a file name"},
+      {{"KV.CFG", "--html"}, "", "", "KVSCORER.CFG", "option '--html' needs a file name"},
+      {{"--json="}, "", "", "KVSCORER.CFG", "option '--json' needs a file name"},
+      {{"--html", ""}, "", "", "KVSCORER.CFG", "option '--html' needs a file name"},
+      {{"--jsonx=a"}, "", "", "KVSCORER.CFG", "unknown option '--jsonx=a'"},
+      {{"--check=a"}, "", "", "KVSCORER.CFG", "unknown option '--check=a'"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += "'" + argument + "' ";
+    SCOPED_TRACE(shown);
+    CommandLine commandLine = parseCommandLine(c.arguments);
+    EXPECT_EQ(commandLine.mode, c.usageError.empty() ? Mode::kRun : Mode::kUsageError);
+    EXPECT_EQ(commandLine.usageError, c.usageError);
+    EXPECT_EQ(commandLine.jsonPath, c.json);
+    EXPECT_EQ(commandLine.htmlPath, c.html);
+    EXPECT_EQ(commandLine.configurationPath, c.configurationPath);
+    if (!c.usageError.empty()) {
+      testing::CapturedConsole console;
+      testing::PinnedClock clock(testing::kExampleTime);
+      EXPECT_EQ(scoringRun(c.arguments, console.console(), testing::hostFileSystem(), clock), 2);
+      EXPECT_EQ(console.err(), "kvscorer: " + c.usageError + tryHelp + "\n");
+      EXPECT_EQ(console.out(), "");
+    }
+  }
+}
+
 TEST(CommandLine, UsageTextNamesTheOptionsTheExitStatusAndTheExamples) {
   const std::string usage = kUsageText;
   EXPECT_TRUE(usage.starts_with("Usage: kvscorer"));
-  for (const char* part : {"--check", "--version", "--help", "-h", "--  ", "KVSCORER.CFG",
-                           "Exit status: 0", "1 at the first failure", "2 for an unknown option"}) {
+  for (const char* part :
+       {"--check", "--version", "--help", "-h", "--  ", "--json FILE", "--html FILE",
+        "KVSCORER.CFG", "Exit status: 0", "1 at the first failure", "2 for an unknown option"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(usage.ends_with(

@@ -9,6 +9,10 @@
 #include "input/game_bulletins.h"
 #include "input/previous_standings.h"
 #include "output/bulletin_writer.h"
+#include "output/standings_file.h"
+#include "output/standings_html.h"
+#include "output/standings_json.h"
+#include "output/web_standings.h"
 #include "platform/leftovers.h"
 #include "run/command_line.h"
 #include "run/configuration.h"
@@ -21,6 +25,55 @@ namespace {
 // The console texts end their lines in "\n\r": text written straight to a screen is not
 // translated, so on a terminal the "\n" only moves the cursor down and the "\r" returns it to
 // the first column. Away from a terminal the console drops every CR (platform/console.h).
+
+// A file of the standings for the web that the command line asks for: its path as given, and
+// whether it is the JSON file or the page.
+struct WebFile {
+  std::string path;
+  bool json;
+};
+
+// The files of the standings, in the order in which they are written: the JSON file first.
+std::vector<WebFile> webFilesOf(const CommandLine& commandLine) {
+  std::vector<WebFile> files;
+  if (!commandLine.jsonPath.empty()) files.push_back({commandLine.jsonPath, true});
+  if (!commandLine.htmlPath.empty()) files.push_back({commandLine.htmlPath, false});
+  return files;
+}
+
+int usageError(Console& console, const std::string& what) {
+  console.err("kvscorer: %s\nTry 'kvscorer --help' for more information.\n", what.c_str());
+  return 2;
+}
+
+// Every file of the league by name: the files that a run reads and writes, of either game.
+const char* const kFilesOfTheLeague[] = {
+    "BBSREG.TXT",   "BBSLAND.TXT",  "BBSSCORE.TXT", "BBSWORTH.TXT", "PLYREG.TXT",   "PLYLAND.TXT",
+    "PLYSCORE.TXT", "PLYWORTH.TXT", "KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
+
+// Whether a file of the standings would replace a file that the run reads or writes: the
+// configuration, a bulletin, the other file of the standings; by its path as given, or, where
+// both exist, as the same file. A slip such as --html KVSCORER.CFG must never replace the
+// configuration.
+bool isFileOfTheLeague(FileReader& reader, const WebFile& file,
+                       const std::vector<WebFile>& webFiles, const std::string& configurationPath,
+                       const Directory& data) {
+  const Directory here = currentDirectory(LinkRule::kAny);
+  const FileIdentity identity = reader.identify(here, file.path);
+  auto same = [&](const Directory& directory, const std::string& name) {
+    if (shownPath(directory, name) == file.path) return true;
+    return identity.exists && reader.identify(directory, name) == identity;
+  };
+  if (same(here, configurationPath)) return true;
+  for (const WebFile& other : webFiles) {
+    if (&other != &file && same(here, other.path)) return true;
+  }
+  if (data.handle == kNoDirectory) return false;
+  for (const char* name : kFilesOfTheLeague) {
+    if (same(data, name)) return true;
+  }
+  return false;
+}
 
 // Shows a failure as its step returned it: false, for the run to stop.
 bool succeeded(Console& console, const Status& status) {
@@ -112,10 +165,33 @@ class Run {
     const RankingBulletin bulletin{*pass.layout, *settings_.game, settings_.leagueId,
                                    settings_.weights, ranking};
     if (!succeeded(console_, writeRankingBulletin(fileSystem_, fileSystem_, clock_, dataDirectory_,
-                                                  bulletin, &warnings))) {
+                                                  bulletin, &warnings, &footer_))) {
       return false;
     }
     for (const std::string& warning : warnings) console_.err("%s", warning.c_str());
+    rankings_.push_back(ranking);
+    return true;
+  }
+
+  // The files of the standings, after both pairs of bulletins are in place: the JSON file,
+  // then the page, each from the rankings of both passes and the instant of the player
+  // bulletin's footer. The first that fails ends the run; the bulletins stay replaced.
+  bool writeWebFiles(const Directory& here, const std::vector<WebFile>& files) {
+    if (files.empty()) return true;
+    WebStandings standings;
+    if (!check_) {
+      standings = webStandingsOf(*settings_.game, settings_.leagueId, settings_.weights, footer_,
+                                 rankings_.at(0), rankings_.at(1));
+    }
+    const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
+    for (const WebFile& file : files) {
+      console_.out(creating, file.path.c_str());
+      const Status written = check_ ? checkStandingsFile(fileSystem_, here, file.path)
+                                    : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
+                                                         file.json ? standingsJson(standings)
+                                                                   : standingsHtml(standings));
+      if (!succeeded(console_, written)) return false;
+    }
     return true;
   }
 
@@ -152,6 +228,10 @@ class Run {
   // The table is large for a stack frame; it lives as long as the run.
   std::unique_ptr<StandingsTable> table_;
   int passesStarted_ = 0;
+  // What the files of the standings are written from: the ranking of each pass written, and
+  // the instant of the last bulletin's footer.
+  std::vector<Ranking> rankings_;
+  DateTime footer_;
 };
 
 // Whether a run of the superuser may take the configuration it read: one that the superuser
@@ -196,16 +276,19 @@ bool actAsOwnerOf(Console& console, Process& process, const Directory& dataDirec
 // The files that a run replaces, whose dead runs' leftovers it removes before it creates
 // anything: a disk that leftovers filled is cleared by the next run.
 void removeDeadRunsLeftovers(FileSystem& fileSystem, const Directory& dataDirectory,
-                             const Settings& settings) {
+                             const Settings& settings, const Directory& here,
+                             const std::vector<WebFile>& webFiles) {
   std::vector<ReplacementTarget> targets;
-  for (const BulletinLayout* layout : {settings.systems.layout, settings.players.layout}) {
-    for (const char* name : {layout->ansiFileName, layout->plainFileName}) {
-      ReplacementTarget target;
-      if (!fileSystem.findTarget(dataDirectory, name, &target).failed()) {
-        targets.push_back(std::move(target));
-      }
+  auto add = [&](const Directory& directory, const std::string& name) {
+    ReplacementTarget target;
+    if (!fileSystem.findTarget(directory, name, &target).failed()) {
+      targets.push_back(std::move(target));
     }
+  };
+  for (const BulletinLayout* layout : {settings.systems.layout, settings.players.layout}) {
+    for (const char* name : {layout->ansiFileName, layout->plainFileName}) add(dataDirectory, name);
   }
+  for (const WebFile& file : webFiles) add(here, file.path);
   removeLeftovers(fileSystem, fileSystem, targets);
   for (ReplacementTarget& target : targets) fileSystem.release(target);
 }
@@ -229,11 +312,7 @@ class OpenedDirectory {
 int scoringRun(const std::vector<std::string>& arguments, Console& console, FileSystem& fileSystem,
                Clock& clock) {
   const CommandLine commandLine = parseCommandLine(arguments);
-  if (commandLine.mode == Mode::kUsageError) {
-    console.err("kvscorer: unknown option '%s'\nTry 'kvscorer --help' for more information.\n",
-                commandLine.unknownOption.c_str());
-    return 2;
-  }
+  if (commandLine.mode == Mode::kUsageError) return usageError(console, commandLine.usageError);
   if (commandLine.mode == Mode::kVersion) {
     console.out("kvscorer %s\n", kVersionText);
     return 0;
@@ -244,29 +323,39 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   }
   const bool check = commandLine.mode == Mode::kCheck;
 
-  console.clearScreen();
-  console.setColour(kBrightWhite);
-  console.screen(kConsoleBannerName.text, kVersionText);
-  console.setColour(kLightGrey);
-  console.out("%s", kConsoleBannerMaker.text);
-
   // A run of the superuser follows no link to its configuration but the superuser's own.
   const bool superuser = fileSystem.isSuperuser();
   const std::string& configurationPath = commandLine.configurationPath;
   Configuration configuration = loadConfiguration(
       fileSystem, currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny),
       configurationPath);
+  const Settings& settings = configuration.settings;
+  // The data directory is opened once; every file of the league is reached through it.
+  OpenedDirectory data(fileSystem);
+  if (configuration.status.ok() && !settings.dataDirectory.empty()) {
+    data.directory = fileSystem.openDirectory(currentDirectory(LinkRule::kAny),
+                                              settings.dataDirectory, LinkRule::kDataDirectory);
+  }
+  // The files of the standings are found from the current directory.
+  const Directory here = currentDirectory(LinkRule::kActingUser);
+  const std::vector<WebFile> webFiles = webFilesOf(commandLine);
+  for (const WebFile& file : webFiles) {
+    if (isFileOfTheLeague(fileSystem, file, webFiles, configurationPath, data.directory)) {
+      return usageError(
+          console, "'" + file.path + "' is a file of the league, not a place for the standings");
+    }
+  }
+
+  console.clearScreen();
+  console.setColour(kBrightWhite);
+  console.screen(kConsoleBannerName.text, kVersionText);
+  console.setColour(kLightGrey);
+  console.out("%s", kConsoleBannerMaker.text);
+
   if (!configuration.status.ok()) {
     for (const std::string& warning : configuration.warnings) console.err("%s", warning.c_str());
     succeeded(console, configuration.status);
     return 1;
-  }
-  const Settings& settings = configuration.settings;
-  // The data directory is opened once; every file of the league is reached through it.
-  OpenedDirectory data(fileSystem);
-  if (!settings.dataDirectory.empty()) {
-    data.directory = fileSystem.openDirectory(currentDirectory(LinkRule::kAny),
-                                              settings.dataDirectory, LinkRule::kDataDirectory);
   }
   if (superuser && !superuserMayTake(configuration.facts, data.directory)) {
     console.err("Cannot open config file (%s): Permission denied.\n", configurationPath.c_str());
@@ -285,12 +374,13 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   console.screen(settings.game->leagueTitle, settings.leagueId.c_str());
 
   if (!check && data.directory.handle != kNoDirectory) {
-    removeDeadRunsLeftovers(fileSystem, data.directory, settings);
+    removeDeadRunsLeftovers(fileSystem, data.directory, settings, here, webFiles);
   }
   Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check);
   for (const PassDescription* pass : {&settings.systems, &settings.players}) {
     if (!run.pass(*pass)) return 1;
   }
+  if (!run.writeWebFiles(here, webFiles)) return 1;
   if (check) console.out("Nothing was written.\n");
   return 0;
 }

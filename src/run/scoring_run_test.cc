@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -40,6 +42,88 @@ TEST_F(League07, WritesAllFourBulletins) {
   }
   expectGolden(run.out(), expected + "console.txt");
   EXPECT_EQ(run.err(), "");
+}
+
+// The standings for the web of league 07: the JSON file and the page, whole, after both
+// pairs of bulletins, with a line for each on the console; the players' category ranks and
+// points, which no bulletin shows, among them. A check names them and writes nothing.
+TEST_F(League07, WritesTheStandingsForTheWebAfterTheBulletins) {
+  const std::string expected = "run/testdata/league-07/expected/";
+  ASSERT_EQ(run.run({"--json", run.file("standings.json"), run.file("KVSCORER.CFG"), "--html",
+                     run.file("standings.html")}),
+            0);
+  EXPECT_EQ(run.err(), "");
+  expectGolden(readFile(run.file("standings.json")), expected + "standings.json");
+  expectGolden(readFile(run.file("standings.html")), expected + "standings.html");
+  std::string console = readFile(testdata(expected + "console.txt"));
+  console += "     * Creating DATA/standings.json\n     * Creating DATA/standings.html\n";
+  EXPECT_EQ(run.out(), console);
+  for (const std::string& name : kFourBulletins) {
+    EXPECT_EQ(readFile(run.file(name)), readFile(testdata(expected + name))) << name;
+  }
+
+  std::filesystem::remove(run.file("standings.json"));
+  ASSERT_EQ(run.run({"--check", "--json", run.file("standings.json"), run.file("KVSCORER.CFG")}),
+            0);
+  EXPECT_NE(run.out().find("     * Would create DATA/standings.json\nNothing was written.\n"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(run.file("standings.json")));
+}
+
+// A file of the standings that cannot be written fails the run with the writer's message, and
+// leaves the bulletins replaced; the first failure ends the run, so the page is not written.
+TEST_F(League07, StandingsThatCannotBeWrittenFailTheRunAfterTheBulletins) {
+  std::filesystem::create_directory(run.file("standings.json"));
+  EXPECT_EQ(run.run({"--json", run.file("standings.json"), "--html", run.file("standings.html"),
+                     run.file("KVSCORER.CFG")}),
+            1);
+  EXPECT_EQ(run.err(), "Cannot open DATA/standings.json for writing: Is a directory.\n");
+  EXPECT_FALSE(std::filesystem::exists(run.file("standings.html")));
+  for (const std::string& name : kFourBulletins) {
+    EXPECT_EQ(readFile(run.file(name)),
+              readFile(testdata("run/testdata/league-07/expected/" + name)))
+        << name;
+  }
+  EXPECT_EQ(run.run({"--check", "--json", run.file("standings.json"), run.file("KVSCORER.CFG")}),
+            1);
+  EXPECT_EQ(run.err(), "Cannot open DATA/standings.json for writing: Is a directory.\n");
+}
+
+// A file of the standings that is a file of the league, by its path or as the same file, is a
+// usage error: no banner, nothing read or written but the configuration, status 2.
+TEST_F(League07, StandingsNeverReplaceAFileOfTheLeague) {
+  std::filesystem::create_hard_link(run.file("KVSCORES.TXT"), run.file("scores-copy.txt"));
+  const struct {
+    std::vector<std::string> options;
+    std::string file;
+  } cases[] = {
+      {{"--html", run.file("KVSCORER.CFG")}, run.file("KVSCORER.CFG")},
+      {{"--json", run.file("KVPLAYER.TXT")}, run.file("KVPLAYER.TXT")},
+      {{"--json", run.file("BBSLAND.TXT")}, run.file("BBSLAND.TXT")},
+      {{"--html", run.file("scores-copy.txt")}, run.file("scores-copy.txt")},
+      {{"--json", run.file("./KVPLAYER.ANS")}, run.file("./KVPLAYER.ANS")},
+      {{"--json", run.file("a"), "--html", run.file("a")}, run.file("a")},
+  };
+  std::filesystem::create_hard_link(run.file("KVSCORES.TXT"), run.file("KVPLAYER.ANS"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::map<std::string, std::string> before;
+    for (const std::string& name : fileNames(run.directory().path())) {
+      before[name] = readFile(run.file(name));
+    }
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back(run.file("KVSCORER.CFG"));
+    EXPECT_EQ(run.run(arguments), 2);
+    EXPECT_EQ(run.out(), "");
+    EXPECT_EQ(run.err(), "kvscorer: '" + run.shown(c.file) +
+                             "' is a file of the league, not a place for the standings\nTry "
+                             "'kvscorer --help' for more information.\n");
+    std::map<std::string, std::string> after;
+    for (const std::string& name : fileNames(run.directory().path())) {
+      after[name] = readFile(run.file(name));
+    }
+    EXPECT_EQ(after, before);
+  }
 }
 
 TEST_F(League07, WithoutPreviousFilesEveryEntryShowsADash) {
@@ -181,17 +265,16 @@ TEST(ScoringRun, HintAtTheOtherFirstBulletinWhereLineThreePicksTheMissingOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.gameKind) + " " + c.err);
-    for (const char* mode : {"", "--check"}) {
-      SCOPED_TRACE(mode);
+    for (bool check : {false, true}) {
+      SCOPED_TRACE(check ? "a check" : "a run");
       TestRun run;
       copyFiles(testdata("run/testdata/league-07/input"), run.directory().path());
       if (!c.renamed.empty()) {
         std::filesystem::rename(run.file(c.renamed[0]), run.file(c.renamed[1]));
       }
       run.configure("07", c.gameKind, 3, 2, 1);
-      std::vector<std::string> arguments = {run.file("KVSCORER.CFG")};
-      if (*mode != '\0') arguments.insert(arguments.begin(), mode);
-      EXPECT_EQ(run.run(arguments), 1);
+      const std::string configuration = run.file("KVSCORER.CFG");
+      EXPECT_EQ(check ? run.run({"--check", configuration}) : run.run({configuration}), 1);
       EXPECT_EQ(run.err(), c.err);
     }
   }

@@ -24,6 +24,7 @@ BANNER = b"\r\nKelvaran Scorer 1.0 by Vozavor Zodod\r\n"
 
 
 def timeless(data: bytes) -> bytes:
+    data = re.sub(rb'"generated": "[^"]*"', b'"generated": "#"', data)
     return re.sub(rb"generated on \d\d/\d\d/\d{4} at \d\d:\d\d:\d\d", b"generated on #", data)
 
 
@@ -46,8 +47,9 @@ def league() -> pathlib.Path:
     return directory
 
 
-def run(directory: pathlib.Path):
-    done = subprocess.run([WINE, EXE], cwd=directory, capture_output=True, timeout=120)
+def run(directory: pathlib.Path, arguments=()):
+    done = subprocess.run([WINE, EXE, *arguments], cwd=directory, capture_output=True,
+                          timeout=120)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -63,6 +65,20 @@ def league_07():
     assert out == golden_console(b".\\"), out
     for name in BULLETINS:
         assert timeless((directory / name).read_bytes()) == timeless((EXPECTED / name).read_bytes()), name
+
+
+def standings_for_the_web():
+    """The JSON file and the page, byte for byte the native build's: UTF-8 with LF line ends,
+    which no text mode turns into CR LF."""
+    directory = league()
+    status, out, err = run(directory, ["--json", "standings.json", "--html", "standings.html"])
+    assert status == 0 and err == b"", (status, err)
+    assert out == golden_console(b".\\") + windows_text(
+        b"     * Creating standings.json\n     * Creating standings.html\n"), out
+    for name in ("standings.json", "standings.html"):
+        produced = (directory / name).read_bytes()
+        assert b"\r" not in produced, name
+        assert timeless(produced) == timeless((EXPECTED / name).read_bytes()), name
 
 
 def second_run_replaces_every_bulletin():
@@ -180,7 +196,7 @@ def scheduled_task():
                         log.read_bytes()), log.read_bytes()
 
 
-TESTS = [league_07, second_run_replaces_every_bulletin, missing_configuration,
+TESTS = [league_07, standings_for_the_web, second_run_replaces_every_bulletin, missing_configuration,
          missing_bulletin, mismatch, version_help_usage_error_and_check, read_only_bulletin,
          scheduled_task]
 

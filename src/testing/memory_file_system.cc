@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace kvscorer::testing {
 namespace {
@@ -116,6 +117,14 @@ FileError MemoryFileSystem::close(int handle) {
   const std::string path = found->second.path;
   open_.erase(found);
   return event("close", baseName(path));
+}
+
+FileIdentity MemoryFileSystem::identify(const Directory& directory, const std::string& name) {
+  const std::string* in = directoryOf(directory.handle);
+  if (in == nullptr) return {};
+  const std::string path = pathIn(*in, name);
+  if (files_.count(path) == 0) return {};
+  return {true, 1, std::hash<std::string>()(path)};
 }
 
 FileError MemoryFileSystem::findTarget(const Directory& directory, const std::string& name,

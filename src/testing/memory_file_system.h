@@ -44,6 +44,7 @@ class MemoryFileSystem final : public FileSystem {
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
   FileError close(int handle) override;
+  FileIdentity identify(const Directory& directory, const std::string& name) override;
 
   FileError findTarget(const Directory& directory, const std::string& name,
                        ReplacementTarget* target) override;

@@ -150,6 +150,9 @@ class FaultyFileSystem final : public FileSystem {
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
   FileError close(int handle) override;
+  FileIdentity identify(const Directory& directory, const std::string& name) override {
+    return real_.identify(directory, name);
+  }
 
   FileError findTarget(const Directory& directory, const std::string& name,
                        ReplacementTarget* target) override {

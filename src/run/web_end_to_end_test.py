@@ -120,7 +120,8 @@ def full_scale(game: str):
     def lay(scratch: pathlib.Path) -> pathlib.Path:
         league = scratch / f"game-{game.lower()}"
         league.mkdir()
-        done = subprocess.run([MAKE_LEAGUE, str(league), "999", "3", game], capture_output=True,
+        done = subprocess.run(EMULATOR + [MAKE_LEAGUE, str(league), "999", "3", game],
+                              capture_output=True,
                               timeout=120)
         assert done.returncode == 0, done.stderr
         return league

@@ -19,6 +19,8 @@ import tempfile
 WINE, EXE, SOURCE = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 INPUT = SOURCE / "run/testdata/league-07/input"
 EXPECTED = SOURCE / "run/testdata/league-07/expected"
+SAMPLE_LEAGUE = SOURCE.parent / "examples/league"
+SAMPLE_GOLDEN = SOURCE / "run/testdata/sample-league"
 BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
 BANNER = b"\r\nKelvaran Scorer 1.0 by Vozavor Zodod\r\n"
 
@@ -79,6 +81,20 @@ def standings_for_the_web():
         produced = (directory / name).read_bytes()
         assert b"\r" not in produced, name
         assert timeless(produced) == timeless((EXPECTED / name).read_bytes()), name
+
+
+def sample_league_standings():
+    """The sample league's JSON file and page, scored twice, against the golden files that
+    the native build's end-to-end test holds."""
+    directory = pathlib.Path(tempfile.mkdtemp(prefix="kvscorer-windows-sample-"))
+    for item in SAMPLE_LEAGUE.iterdir():
+        shutil.copy(item, directory)
+    for _ in range(2):
+        status, _, err = run(directory, ["--json", "standings.json", "--html", "standings.html"])
+        assert status == 0 and err == b"", (status, err)
+    for name in ("standings.json", "standings.html"):
+        assert timeless((directory / name).read_bytes()) == timeless(
+            (SAMPLE_GOLDEN / name).read_bytes()), name
 
 
 def second_run_replaces_every_bulletin():
@@ -196,7 +212,7 @@ def scheduled_task():
                         log.read_bytes()), log.read_bytes()
 
 
-TESTS = [league_07, standings_for_the_web, second_run_replaces_every_bulletin, missing_configuration,
+TESTS = [league_07, standings_for_the_web, sample_league_standings, second_run_replaces_every_bulletin, missing_configuration,
          missing_bulletin, mismatch, version_help_usage_error_and_check, read_only_bulletin,
          scheduled_task]
 

@@ -17,6 +17,9 @@ struct PassDescription {
   // The game's bulletins that the pass reads: the first lists the entries, the others give
   // them their score and networth ranks.
   const char* firstBulletin;
+  // The pass's first-category bulletin of the other kind (of land for one of regions, and of
+  // regions for one of land), which the run names where the first is missing and it is there.
+  const char* otherFirstBulletin;
   const char* scoreBulletin;
   const char* networthBulletin;
   // The plain form that the previous run left, read back for the previous ranks.

@@ -106,7 +106,7 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   // The first form could not be put back as it was: the sysop must know what stands there.
   std::string message = failed.errorMessage();
   message +=
-      pair.hadPrevious
+      !pair.keptCopy.empty()
           ? formatText("The previous %s could not be put back: %s. It is kept as %s.\n",
                        paths.ansi.c_str(), pair.restore.reason().c_str(), pair.keptCopy.c_str())
           : formatText("The new %s could not be removed: %s.\n", paths.ansi.c_str(),

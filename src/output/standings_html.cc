@@ -135,12 +135,18 @@ std::string categoryHeading(const char* name) {
   return formatText("%s <span class=\"sub\">Rank<span class=\"slash\">/</span>Points</span>", name);
 }
 
+// "Regions" for "regions": a column heading names its category so.
+std::string capitalised(std::string word) {
+  if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 32);
+  return word;
+}
+
 void writeSystems(std::string& html, const WebStandings& standings) {
   const std::vector<std::string> headings = {
       "Rank",
       "BBS Name",
       "Total Score",
-      categoryHeading(standings.firstCategory == FirstCategory::kRegions ? "Regions" : "Land"),
+      categoryHeading(capitalised(standings.firstCategory).c_str()),
       categoryHeading("Score"),
       categoryHeading("Networth"),
       "Prev Rank"};
@@ -179,7 +185,7 @@ void writePlayers(std::string& html, const WebStandings& standings) {
 std::string standingsHtml(const WebStandings& standings) {
   const std::string title =
       escaped(standings.game) + " League " + escaped(webText(standings.leagueId));
-  const WebInstant& at = standings.generated;
+  const DateTime& at = standings.generated;
   std::string html;
   html += "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -192,8 +198,8 @@ std::string standingsHtml(const WebStandings& standings) {
   html += formatText("<p>generated on %02d/%02d/%04d at %02d:%02d:%02d</p>\n", at.month, at.day,
                      at.year, at.hour, at.minute, at.second);
   html += formatText("<p>%2d points for %s  %2d points for score  %2d points for networth</p>\n",
-                     standings.firstWeight, firstCategoryName(standings.firstCategory),
-                     standings.scoreWeight, standings.networthWeight);
+                     standings.weights.firstCategory, standings.firstCategory.c_str(),
+                     standings.weights.score, standings.weights.networth);
   html += "</footer>\n</main>\n</body>\n</html>\n";
   return html;
 }

@@ -7,7 +7,7 @@
 
 namespace kvscorer {
 
-std::string iso8601(const WebInstant& instant) {
+std::string iso8601(const DateTime& instant) {
   const int offset = std::abs(instant.utcOffsetMinutes);
   return formatText("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", instant.year, instant.month,
                     instant.day, instant.hour, instant.minute, instant.second,
@@ -27,7 +27,7 @@ void writeCategory(JsonWriter& json, const char* name, const CategoryStanding& c
 }
 
 void writeTable(JsonWriter& json, const char* name, const WebTable& table,
-                FirstCategory firstCategory, bool players) {
+                const std::string& firstCategory, bool players) {
   json.key(name);
   json.beginObject();
   json.key("possible");
@@ -52,7 +52,7 @@ void writeTable(JsonWriter& json, const char* name, const WebTable& table,
       json.key("bbs");
       json.string(webText(row.bbs));
     }
-    writeCategory(json, firstCategoryName(firstCategory), row.first);
+    writeCategory(json, firstCategory.c_str(), row.first);
     writeCategory(json, "score", row.score);
     writeCategory(json, "networth", row.networth);
     json.endObject();
@@ -75,14 +75,14 @@ std::string standingsJson(const WebStandings& standings) {
   json.key("weights");
   json.beginObject(JsonWriter::Layout::kOneLine);
   json.key("first");
-  json.integer(standings.firstWeight);
+  json.integer(standings.weights.firstCategory);
   json.key("score");
-  json.integer(standings.scoreWeight);
+  json.integer(standings.weights.score);
   json.key("networth");
-  json.integer(standings.networthWeight);
+  json.integer(standings.weights.networth);
   json.endObject();
   json.key("firstCategory");
-  json.string(firstCategoryName(standings.firstCategory));
+  json.string(standings.firstCategory.c_str());
   writeTable(json, "systems", standings.systems, standings.firstCategory, false);
   writeTable(json, "players", standings.players, standings.firstCategory, true);
   json.endObject();

@@ -16,6 +16,6 @@ namespace kvscorer {
 std::string standingsJson(const WebStandings& standings);
 
 // The instant in ISO 8601, local time with its offset: "1995-03-14T09:05:07+01:00".
-std::string iso8601(const WebInstant& instant);
+std::string iso8601(const DateTime& instant);
 
 }  // namespace kvscorer

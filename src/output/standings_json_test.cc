@@ -20,7 +20,7 @@ TEST(StandingsJson, GameBLeagueWithoutPlayersAsAWhole) {
 
 TEST(StandingsJson, GeneratedIsLocalTimeWithItsOffset) {
   struct Case {
-    WebInstant instant;
+    DateTime instant;
     const char* iso;
   };
   const Case cases[] = {

@@ -11,10 +11,6 @@ std::string webText(std::string_view shown) {
                                                       : shown.substr(0, last + 1));
 }
 
-const char* firstCategoryName(FirstCategory category) {
-  return category == FirstCategory::kRegions ? "regions" : "land";
-}
-
 namespace {
 
 WebTable tableOf(const Ranking& ranking, bool players) {
@@ -45,12 +41,8 @@ WebStandings webStandingsOf(const Game& game, const std::string& leagueId, const
   WebStandings standings;
   standings.leagueId = std::string(ShownName(leagueId).view());
   standings.game = game.name;
-  standings.firstCategory = std::string_view(game.firstCategory) == "land"
-                                ? FirstCategory::kLand
-                                : FirstCategory::kRegions;
-  standings.firstWeight = weights.firstCategory;
-  standings.scoreWeight = weights.score;
-  standings.networthWeight = weights.networth;
+  standings.firstCategory = game.firstCategory;
+  standings.weights = weights;
   standings.generated = {
       generated.year,   generated.month,           generated.day, generated.hour, generated.minute,
       generated.second, generated.utcOffsetMinutes};

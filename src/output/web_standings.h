@@ -19,9 +19,6 @@
 
 namespace kvscorer {
 
-// The first category of the league's game: its points are for regions, or for land.
-enum class FirstCategory { kRegions, kLand };
-
 // A rank and the points that it gives in one category.
 struct CategoryStanding {
   int rank = 0;
@@ -46,26 +43,13 @@ struct WebTable {
   std::vector<WebRow> rows;
 };
 
-// The local date and time of the player bulletin's footer, and how far local time is ahead
-// of UTC, in minutes (west of Greenwich, below 0).
-struct WebInstant {
-  int year = 0;
-  int month = 0;  // 1 to 12
-  int day = 0;
-  int hour = 0;  // 0 to 23
-  int minute = 0;
-  int second = 0;
-  int utcOffsetMinutes = 0;
-};
-
 struct WebStandings {
-  std::string leagueId;  // shown form
-  std::string game;      // the game's name: "Hollow Kingdoms War", "Heron's Peak"
-  FirstCategory firstCategory = FirstCategory::kRegions;
-  int firstWeight = 0;
-  int scoreWeight = 0;
-  int networthWeight = 0;
-  WebInstant generated;
+  std::string leagueId;       // shown form
+  std::string game;           // the game's name: "Hollow Kingdoms War", "Heron's Peak"
+  std::string firstCategory;  // the game's name of its first category: "regions", "land"
+  Weights weights;
+  // The local date and time of the player bulletin's footer, with its offset from UTC.
+  DateTime generated;
   WebTable systems;
   WebTable players;
 };
@@ -73,9 +57,6 @@ struct WebStandings {
 // A shown name or league id as the JSON file and the page give it: without its trailing
 // blanks, in UTF-8.
 std::string webText(std::string_view shown);
-
-// "regions" or "land", as the legend names the first category.
-const char* firstCategoryName(FirstCategory category);
 
 // The standings of a run of `game`'s league `leagueId` with `weights`: the rows of both
 // rankings, in their order, and the instant of the player bulletin's footer.

@@ -2,6 +2,8 @@
 // to pin the date and time of a whole run.
 #pragma once
 
+#include <ctime>
+
 namespace kvscorer {
 
 struct DateTime {
@@ -23,5 +25,9 @@ class Clock {
 
 // The host's clock, in local time.
 Clock& systemClock();
+
+// The local date and time of `seconds` since the epoch, with the offset from UTC then, by the
+// platform's own calls (clock_posix.cc, clock_windows.cc).
+DateTime localDateTime(std::time_t seconds);
 
 }  // namespace kvscorer

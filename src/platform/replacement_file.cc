@@ -217,8 +217,7 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
   }
   if (!second.commit()) {
     result.outcome = PairOutcome::kSecondFailed;
-    result.hadPrevious = previous.exists();
-    if (result.hadPrevious) result.keptCopy = previous.shownCopy();
+    if (previous.exists()) result.keptCopy = previous.shownCopy();
     result.restore = previous.putBack();
     // The restore is made durable as far as it can be; the run fails anyway.
     replacer.syncDirectory(first.target());

@@ -34,10 +34,9 @@ enum class PairOutcome {
 struct PairResult {
   PairOutcome outcome = PairOutcome::kInPlace;
   // Where the second failed: why the first could not be put back as it was (no error where it
-  // was), whether there was a previous first, and where its copy is kept, as messages show
-  // it.
+  // was), and where the copy of the previous first is kept, as messages show it; "" where there
+  // was no previous first.
   FileError restore;
-  bool hadPrevious = false;
   std::string keptCopy;
   // Where the renames could not be made durable: why.
   FileError durability;

@@ -49,6 +49,7 @@ const PassDescription kSystemPass = {
     .heading = "   Working on top systems:\n\r",
     .pointsLine = "     * Determining over points per system\n\r",
     .firstBulletin = nullptr,
+    .otherFirstBulletin = nullptr,
     .scoreBulletin = "BBSSCORE.TXT",
     .networthBulletin = "BBSWORTH.TXT",
     .previousStandings = kSystemBulletin.plainFileName,
@@ -60,6 +61,7 @@ const PassDescription kPlayerPass = {
     .heading = "\n\r   Working on top players:\n\r",
     .pointsLine = "     * Determining over points per player\n\r",
     .firstBulletin = nullptr,
+    .otherFirstBulletin = nullptr,
     .scoreBulletin = "PLYSCORE.TXT",
     .networthBulletin = "PLYWORTH.TXT",
     .previousStandings = kPlayerBulletin.plainFileName,
@@ -73,10 +75,17 @@ const PassDescription kPlayerPass = {
 void resolveGameAndPasses(Settings& settings) {
   settings.game = &gameOf(settings.gameKind);
   const Game::FirstBulletins& first = firstCategoryBulletins(*settings.game, settings.gameKind);
+  // The two kinds of first-category bulletin, by their names: game A has both.
+  const Game::FirstBulletins& regions = kHollowKingdomsWar.regionsBulletins;
+  const Game::FirstBulletins& other = std::string_view(first.systems) == regions.systems
+                                          ? kHollowKingdomsWar.landBulletins
+                                          : regions;
   settings.systems = kSystemPass;
   settings.systems.firstBulletin = first.systems;
+  settings.systems.otherFirstBulletin = other.systems;
   settings.players = kPlayerPass;
   settings.players.firstBulletin = first.players;
+  settings.players.otherFirstBulletin = other.players;
 }
 
 Configuration loadConfiguration(FileReader& reader, const Directory& from,

@@ -109,7 +109,7 @@ class Run {
     reading(pass.firstBulletin);
     const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_);
     if (!succeeded(console_, listed)) {
-      if (listed.missingFile()) hintAtTheOtherFirstBulletin(pass.firstBulletin);
+      if (listed.missingFile()) hintAtTheOtherFirstBulletin(pass);
       return false;
     }
     if (table_->count == 0) {
@@ -198,20 +198,13 @@ class Run {
  private:
   // Where the first-category bulletin that line 3 picks is missing and the other one of the
   // pass is there, line 3 most likely names the other game or bulletin.
-  void hintAtTheOtherFirstBulletin(const std::string& picked) {
-    const Game::FirstBulletins& regions = kHollowKingdomsWar.regionsBulletins;
-    const Game::FirstBulletins& land = kHollowKingdomsWar.landBulletins;
-    const char* other = nullptr;
-    for (auto [one, another] :
-         {std::pair(regions.systems, land.systems), std::pair(regions.players, land.players)}) {
-      if (picked == one) other = another;
-      if (picked == another) other = one;
-    }
+  void hintAtTheOtherFirstBulletin(const PassDescription& pass) {
     int handle;
-    if (other == nullptr || fileSystem_.open(dataDirectory_, other, &handle).failed()) return;
+    if (fileSystem_.open(dataDirectory_, pass.otherFirstBulletin, &handle).failed()) return;
     fileSystem_.close(handle);
     console_.err("Hint: line 3 of %s (%s) picks %s; %s is there.\n", configurationPath_.c_str(),
-                 quotedName(settings_.gameKind).c_str(), picked.c_str(), other);
+                 quotedName(settings_.gameKind).c_str(), pass.firstBulletin,
+                 pass.otherFirstBulletin);
   }
 
   void reading(const std::string& fileName) {

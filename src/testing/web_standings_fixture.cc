@@ -21,10 +21,8 @@ WebStandings hostileWebStandings() {
   WebStandings standings;
   standings.leagueId = "<&\"\x82";
   standings.game = "Hollow Kingdoms War";
-  standings.firstCategory = FirstCategory::kRegions;
-  standings.firstWeight = 3;
-  standings.scoreWeight = 2;
-  standings.networthWeight = 1;
+  standings.firstCategory = "regions";
+  standings.weights = {3, 2, 1};
   standings.generated = {1995, 3, 14, 9, 5, 7, 60};  // an hour ahead of UTC
   // clang-format off
   const std::string starfall = shown("Starfall Outpost BBS        ");
@@ -53,10 +51,8 @@ WebStandings gameBWebStandings() {
   WebStandings standings;
   standings.leagueId = "42";
   standings.game = "Heron's Peak";
-  standings.firstCategory = FirstCategory::kLand;
-  standings.firstWeight = 10;
-  standings.scoreWeight = 5;
-  standings.networthWeight = 2;
+  standings.firstCategory = "land";
+  standings.weights = {10, 5, 2};
   standings.generated = {2024, 12, 31, 23, 59, 58, -300};  // five hours behind UTC
   // clang-format off
   standings.systems = {.possible = 34, .rows = {

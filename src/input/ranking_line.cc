@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/leading_number.h"
+#include "text/shown_text.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
@@ -48,7 +49,8 @@ std::string_view nameOfLine(const LineBuffer& line) {
 }
 
 Status cannotReadBulletin(const std::string& path, const FileError& cause) {
-  return fileFailure(formatText("Cannot read bulletin file (%s)", path.c_str()), cause);
+  return fileFailure(formatText("Cannot read bulletin file (%s)", shownOnConsole(path).c_str()),
+                     cause);
 }
 
 std::string_view secondNameOfLine(const LineBuffer& line) {

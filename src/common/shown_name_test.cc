@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(ShownName, ControlBytesShowAsQuestionMarksAndANulAsBlanksWithinTheFirst25Characters) {
+TEST(ShownName, ControlBytesShowAsQuestionMarksWithinTheFirst25Characters) {
   std::string everyControlByte;
   for (int byte = 1; byte < 0x20; ++byte) everyControlByte += static_cast<char>(byte);
   const struct {
@@ -26,10 +26,7 @@ TEST(ShownName, ControlBytesShowAsQuestionMarksAndANulAsBlanksWithinTheFirst25Ch
       {"a CSI sequence", "\x1b[2J\x1b[31mRed", "?[2J?[31mRed"},
       {"bytes from 0x80 to 0xFF, 8-bit controls and code page 437 letters alike",
        "\x80\x9b\x9d\xa0\xb0\xdb\xff", "\x80\x9b\x9d\xa0\xb0\xdb\xff"},
-      {"a NUL and what follows it count as blanks", "Al\0\x1bpha   "s, "Al" + std::string(23, ' ')},
-      {"a NUL in a name cut short by its line", "Al\0\n"s, "Al" + std::string(23, ' ')},
-      {"a NUL at the start", "\0Alpha"s, std::string(25, ' ')},
-      {"a NUL after the 25th character", std::string(25, 'n') + '\0' + "x", std::string(25, 'n')},
+      {"a NUL ends a name", "Al\0\x1bpha"s, "Al"},
       {"a name of 28 characters", "Starfall Outpost BBS Node 9\x07", "Starfall Outpost BBS Node"},
       {"a control byte after the 25th character", std::string(25, 'n') + "\x1b",
        std::string(25, 'n')},

@@ -61,7 +61,7 @@ class SysopMistakes : public ::testing::Test {
     if (!path.empty()) ::chmod((league / path).c_str(), mode);
     // A run that waits for ever is stopped after a while, and then fails the test.
     const std::string command = "cd '" + league.string() + "' && timeout -s KILL 20 " +
-                                unprivileged + "'" KVSCORER_BINARY "' > '" +
+                                unprivileged + "'" + testing::scorerBinary() + "' > '" +
                                 (scratch.path() / "out").string() + "' 2> '" +
                                 (scratch.path() / "err").string() + "'";
     int status = std::system(command.c_str());

@@ -48,10 +48,11 @@ h1 {
   text-align: center;
   overflow-wrap: anywhere;
 }
-h1 span { flex: none; color: #888; }
+h1 span { flex: none; }
+h1 span::before { content: "\2500\2500\2500"; color: #888; }
 header p { margin: 0 0 0.5rem; }
 nav { margin: 0 0 1.5rem; }
-nav a { margin-right: 2ch; }
+nav a { display: inline-block; min-height: 24px; margin-right: 2ch; line-height: 24px; }
 a { color: #5ff; }
 .scroll {
   --name: clamp(8ch, calc(100vw - 1rem - 30px - 20ch), 25ch);
@@ -116,7 +117,7 @@ footer p { margin: 0 0 0.5rem; white-space: pre-wrap; }
   body { padding: 0; font-size: 9pt; }
   main { width: auto; }
   h1 { color: #000; font-size: 14pt; }
-  h1 span { color: #333; }
+  h1 span::before { color: #333; }
   a { color: #00e; }
   nav { margin-bottom: 9pt; }
   .scroll { --name: 25ch; max-height: none; overflow: visible; margin-bottom: 9pt; }
@@ -349,11 +350,12 @@ std::string standingsHtml(const WebStandings& standings, const std::string& json
   html += "<link rel=\"icon\" href=\"" + std::string(kIcon) + "\">\n<style>\n";
   html += kStyle;
   html += "</style>\n</head>\n<body>\n<main>\n<header>\n";
-  html += "<h1><span aria-hidden=\"true\">\u2500\u2500\u2500</span>" + title +
-          "<span aria-hidden=\"true\">\u2500\u2500\u2500</span></h1>\n";
+  // The rules are drawn by the style, beside a no-break space that keeps each span whole.
+  html += "<h1><span aria-hidden=\"true\">&nbsp;</span>" + title +
+          "<span aria-hidden=\"true\">&nbsp;</span></h1>\n";
   html += "<p>" + whenLine(standings) + "</p>\n";
   html +=
-      "<nav aria-label=\"Tables\"><a href=\"#systems\">Overall Rankings</a> "
+      "<nav aria-label=\"The standings\"><a href=\"#systems\">Overall Rankings</a> "
       "<a href=\"#players\">Player Rankings</a>";
   if (!jsonLink.empty()) html += " <a href=\"" + jsonLink + "\">JSON</a>";
   html += "</nav>\n</header>\n";

@@ -89,8 +89,9 @@ def validators(schema_path: pathlib.Path):
 
 
 def check_json(name: str, standings: dict, published, strict) -> list:
-    failures = [f"{name}: {error.message} at {list(error.absolute_path)}"
-                for error in strict.iter_errors(standings)]
+    errors = [f"{name}: {error.message} at {list(error.absolute_path)}"
+              for error in strict.iter_errors(standings)]
+    failures = errors[:10] + ([f"{name}: {len(errors) - 10} more errors"] if errors[10:] else [])
     if not published.is_valid(standings):
         failures.append(f"{name}: the published schema refuses it")
     if next(iter(standings)) != "version":
@@ -407,7 +408,7 @@ def layout_failures(where: str, measured: dict, rows: int) -> list:
     return failures
 
 
-def pdf_failures(where: str, pdf: bytes, standings: dict) -> list:
+def pdf_failures(where: str, pdf: bytes, standings) -> list:
     """Each table's column headings stand on every page of the PDF that holds its rows, just
     above the first of them there."""
     with tempfile.TemporaryDirectory(prefix="kvscorer-print-") as scratch:
@@ -425,6 +426,7 @@ def pdf_failures(where: str, pdf: bytes, standings: dict) -> list:
                          "Prev"]}
     captions = {"Overall Rankings": "systems", "Player Rankings": "players"}
     rows = {"systems": 0, "players": 0}
+    headless = {}
     failures = []
     table = None
     for number, page in enumerate(pages, 1):
@@ -443,23 +445,47 @@ def pdf_failures(where: str, pdf: bytes, standings: dict) -> list:
                 above = "\n".join(lines[max(0, at - 4):at])
                 missing = [word for word in words[table] if word not in above]
                 if missing or above.count("Rank/Points") != 3:
-                    failures.append(f"{where}: page {number} of {len(pages)} holds rows of the "
-                                    f"{table} without their column headings above them "
-                                    f"({missing or 'Rank/Points'} missing)")
+                    headless.setdefault(table, []).append(number)
+    for name, numbers in headless.items():
+        failures.append(f"{where}: {len(numbers)} of the {len(pages)} pages, such as "
+                        f"{numbers[:5]}, hold rows of the {name} without their column "
+                        "headings above them")
     for name in rows:
-        if rows[name] != len(standings[name]["rows"]):
+        if standings and rows[name] != len(standings[name]["rows"]):
             failures.append(f"{where}: the PDF shows {rows[name]} rows of the {name}, the JSON "
                             f"{len(standings[name]['rows'])}")
     print(f"{where}: {len(pages)} pages")
     return failures
 
 
-def check_in_browser(browser: Browser, name: str, path: pathlib.Path, standings: dict,
+def check_in_browser(browser: Browser, name: str, path: pathlib.Path, standings,
                      json_link: str = "") -> list:
-    """The page in Chromium: its texts and rows, its layout, axe-core and its contrast at every
-    width and in print, and its PDF."""
-    failures = []
+    """The page in Chromium: its texts and rows against the JSON's `standings` (unless None,
+    for a JSON file that is not valid), its layout, axe-core and its contrast at every width
+    and in print, and its PDF."""
     browser.load(path)
+    failures = check_against_json(browser, name, standings, json_link) if standings else []
+    rows = browser.driver.execute_script("return document.querySelectorAll('tbody tr').length")
+    for width, height in SCREENS:
+        where = f"{name} at {width} px"
+        browser.screen(width, height)
+        failures += layout_failures(where, browser.measure("layout", False, 0), rows)
+        failures += axe_failures(where, browser.axe_results())
+        failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
+    where = f"{name} in print"
+    browser.cdp("Emulation.setEmulatedMedia", media="print")
+    browser.screen(PRINT_WIDTH, PRINT_HEIGHT)
+    measured = browser.measure("layout", True, PRINT_WIDTH)
+    failures += layout_failures(where, measured, rows)
+    failures += axe_failures(where, browser.axe_results())
+    failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
+    failures += pdf_failures(where, browser.pdf(), standings)
+    return failures
+
+
+def check_against_json(browser: Browser, name: str, standings: dict, json_link: str) -> list:
+    """The page's texts and rows, as Chromium shows them, against the JSON."""
+    failures = []
     shown = browser.measure("texts")
     expected = expected_texts(standings, json_link)
     for box in shown["boxes"]:
@@ -483,19 +509,4 @@ def check_in_browser(browser: Browser, name: str, path: pathlib.Path, standings:
                             "JSON")
         failures += [f"{name}, {table}: the page shows {g}, the JSON {w}"
                      for g, w in zip(got, want) if g != w][:10]
-    rows = len(standings["systems"]["rows"]) + len(standings["players"]["rows"])
-    for width, height in SCREENS:
-        where = f"{name} at {width} px"
-        browser.screen(width, height)
-        failures += layout_failures(where, browser.measure("layout", False, 0), rows)
-        failures += axe_failures(where, browser.axe_results())
-        failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
-    where = f"{name} in print"
-    browser.cdp("Emulation.setEmulatedMedia", media="print")
-    browser.screen(PRINT_WIDTH, PRINT_HEIGHT)
-    measured = browser.measure("layout", True, PRINT_WIDTH)
-    failures += layout_failures(where, measured, rows)
-    failures += axe_failures(where, browser.axe_results())
-    failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
-    failures += pdf_failures(where, browser.pdf(), standings)
     return failures

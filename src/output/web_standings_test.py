@@ -38,12 +38,13 @@ def main() -> int:
             data, page = sample(league, "json"), sample(league, "html")
             failures += check_bytes(f"{league}.json", data) + check_bytes(f"{league}.html", page)
             standings = json.loads(data.decode("utf-8"))
-            failures += check_json(f"{league}.json", standings, published, strict)
-            if league == "hostile":
+            invalid = check_json(f"{league}.json", standings, published, strict)
+            failures += invalid
+            if league == "hostile" and not invalid:
                 failures += check_schema(published, strict, standings)
             failures += check_markup(f"{league}.html", page, scratch)
-            failures += check_in_browser(browser, league, scratch / f"{league}.html", standings,
-                                         json_link)
+            failures += check_in_browser(browser, league, scratch / f"{league}.html",
+                                         None if invalid else standings, json_link)
     if failures:
         print("FAILED:\n" + "\n".join(failures))
         return 1

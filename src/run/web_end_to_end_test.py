@@ -225,14 +225,16 @@ def main() -> int:
             league, before, (data, page) = nights(scratch)
             failures += check_bytes(f"{name}.json", data) + check_bytes(f"{name}.html", page)
             standings = json.loads(data.decode("utf-8"))
-            failures += check_json(f"{name}.json", standings, published, strict)
-            failures += check_rows(name, league, standings)
-            failures += check_nights(name, before, standings)
+            invalid = check_json(f"{name}.json", standings, published, strict)
+            failures += invalid
+            if not invalid:
+                failures += check_rows(name, league, standings)
+                failures += check_nights(name, before, standings)
             if len(page) >= LARGEST_PAGE:
                 failures.append(f"{name}: the page takes {len(page)} bytes")
             failures += check_markup(f"{name}.html", page, pages)
-            failures += check_in_browser(browser, name, pages / f"{name}.html", standings,
-                                         "standings.json")
+            failures += check_in_browser(browser, name, pages / f"{name}.html",
+                                         None if invalid else standings, "standings.json")
             print(f"{name}: the page of {len(page)} bytes checked")
             if name == "sample":
                 for golden, produced in (("standings.json", data), ("standings.html", page)):

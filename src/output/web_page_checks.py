@@ -10,7 +10,8 @@ the writers' fixture (src/output/web_standings_test.py) and of the program's own
   - the page's texts and rows against the JSON, movement and its hidden words included;
   - at 360, 375, 768, 1280 and 1920 px, every row's rank, movement, name and total inside
     the viewport and its box, and no sideways scroll of the document;
-  - under print emulation at the printable width of A4 landscape, every cell inside it;
+  - under print emulation at the printable width of A4 landscape, every cell inside it, and
+    no type below 8 pt;
   - axe-core (installed by npm ci from src/output/browser/package-lock.json) at every width
     and in print, with no violation of WCAG 2.2 A and AA or best practice, and no colour
     contrast left incomplete but for text out of view or under another element;
@@ -43,6 +44,8 @@ MEASURES = pathlib.Path(__file__).resolve().parent / "browser" / "page_measures.
 SCREENS = [(360, 780), (375, 812), (768, 1024), (1280, 900), (1920, 1080)]
 # A4 landscape less the page's margins of 10 mm: 277 by 190 mm, at 96 px to the inch.
 PRINT_WIDTH, PRINT_HEIGHT = 1046, 718
+# No type on paper below 8 pt: 8 / 72 inch, at 96 px to the inch.
+SMALLEST_PRINT = 8 * 96 / 72
 AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"]
 # A colour contrast that axe leaves incomplete for these reasons lies out of view, or under
 # another element: a row behind the sticky header, a cell scrolled away inside its box.
@@ -477,6 +480,9 @@ def check_in_browser(browser: Browser, name: str, path: pathlib.Path, standings,
     browser.screen(PRINT_WIDTH, PRINT_HEIGHT)
     measured = browser.measure("layout", True, PRINT_WIDTH)
     failures += layout_failures(where, measured, rows)
+    small = browser.measure("smallType", SMALLEST_PRINT)
+    if small:
+        failures.append(f"{where}: {len(small)} texts below 8 pt, such as {small[:5]}")
     failures += axe_failures(where, browser.axe_results())
     failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
     failures += pdf_failures(where, browser.pdf(), standings)

@@ -214,5 +214,20 @@ window.kvscorerMeasures = (() => {
     };
   }
 
-  return {contrastFailures, layout, rows, texts};
+  // The elements whose own text is set smaller than `minimum` px.
+  function smallType(minimum) {
+    const small = [];
+    for (const element of document.body.querySelectorAll("*")) {
+      const own = [...element.childNodes].some(
+        (node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim());
+      const style = getComputedStyle(element);
+      if (own && style.display !== "none" && !element.closest("td > span") &&
+          parseFloat(style.fontSize) < minimum) {
+        small.push(`${describe(element)}: ${style.fontSize}`);
+      }
+    }
+    return small;
+  }
+
+  return {contrastFailures, layout, rows, smallType, texts};
 })();

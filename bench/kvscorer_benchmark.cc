@@ -99,7 +99,7 @@ void pass(const League& shape, const PassDescription& pass, StandingsTable& tabl
   readFirstBulletin(files, data, pass, table);
   readCategoryRanks(files, data, pass, Category::kScore, table);
   readCategoryRanks(files, data, pass, Category::kNetworth, table);
-  readPreviousStandings(files, data, pass, table);
+  applyPreviousStandings(readPlainForm(files, data, pass.previousStandings).rows, table);
   scoreEntries(table, settings.weights);
   const Ranking ranking = rankEntries(table, settings.weights);
   std::vector<std::string> warnings;

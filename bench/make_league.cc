@@ -1,6 +1,8 @@
 // Writes a full-scale league for the benchmark script; its configuration names DIRECTORY as
 // it is given as the data directory, so that a run from anywhere scores it:
-//   kvscorer_make_league DIRECTORY [ENTRIES] [WEIGHT] [A|B] [SEED]
+//   kvscorer_make_league DIRECTORY [ENTRIES] [WEIGHT] [A|B] [SEED] [FIRST]
+// FIRST, the number of the first entry (0), makes another night of the same league: with
+// another SEED, entries move, those before FIRST have left and as many new ones have come.
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
   }
   if (argc > 4) shape.gameA = std::string(argv[4]) != "B";
   if (argc > 5) shape.seed = static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10));
+  if (argc > 6) shape.firstEntry = std::atoi(argv[6]);
   kvscorer::testing::writeLeague(argv[1], shape, "");
   return 0;
 }

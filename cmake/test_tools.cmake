@@ -19,11 +19,12 @@ if(KVSCORER_BUILD_BENCHMARKS)
 endif()
 
 # The end-to-end tests and the package test are scripts for the system's Python 3, whose
-# pyte (Debian's python3-pyte) is the terminal emulator that the ANSI forms are shown to, and
-# whose jsonschema (python3-jsonschema) checks the standings' JSON file against its schema.
+# pyte (Debian's python3-pyte) is the terminal emulator that the ANSI forms are shown to,
+# whose jsonschema (python3-jsonschema) checks the standings' JSON file against its schema,
+# and whose selenium (python3-selenium) drives Chromium through the standings' web page.
 if(KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS)
   find_program(KVSCORER_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-  foreach(module pyte jsonschema)
+  foreach(module pyte jsonschema selenium)
     set(${module}_found FALSE)
     if(KVSCORER_PYTHON)
       execute_process(COMMAND ${KVSCORER_PYTHON} -c "import ${module}"
@@ -41,18 +42,23 @@ if(KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS)
   if(NOT jsonschema_found AND NOT WIN32)
     list(APPEND kvscorer_missing_tools python3-jsonschema)
   endif()
+  if(NOT selenium_found AND NOT WIN32)
+    list(APPEND kvscorer_missing_tools python3-selenium)
+  endif()
 endif()
 
 # The unit tests run the program as an ordinary user (setpriv), over a FAT file system that
 # fusefat mounts on an image that mkfs.vfat makes, and give a bulletin an access control list
-# (setfacl, getfacl); the standings' web page, of every build, goes through tidy and headless
-# Chromium.
+# (setfacl, getfacl); the standings' web page, of every build, goes through tidy and through
+# headless Chromium under its driver (chromium-driver), with axe-core, which npm installs into
+# the build tree, and its PDF through pdftotext (poppler-utils).
 set(kvscorer_tools)
 if(KVSCORER_BUILD_TESTS)
   list(APPEND kvscorer_tools setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools setfacl:acl)
 endif()
 if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT WIN32)
-  list(APPEND kvscorer_tools tidy:tidy chromium:chromium)
+  list(APPEND kvscorer_tools tidy:tidy chromium:chromium chromedriver:chromium-driver
+       pdftotext:poppler-utils npm:npm)
 endif()
 if(kvscorer_tools)
   foreach(tool ${kvscorer_tools})

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readFirstBulletin(files, opened, pass, *table);
     readCategoryRanks(files, opened, pass, Category::kScore, *table);
     readCategoryRanks(files, opened, pass, Category::kNetworth, *table);
-    readPreviousStandings(files, opened, pass, *table);
+    applyPreviousStandings(readPlainForm(files, opened, pass.previousStandings).rows, *table);
     if (table->count < 0 || table->count > kTableCapacity) __builtin_trap();
     for (int index = 0; index < table->count; ++index) {
       const StandingRecord& entry = table->records[index];

@@ -33,6 +33,15 @@ class NameField {
   std::uint8_t length_ = 0;
 };
 
+// What the previous standings say of an entry.
+enum class PreviousStanding : std::uint8_t {
+  kNotListed,  // no row of the previous standings names it
+  kRanked,     // a row names it: its previous rank is that row's (0 where the row's rank field
+               // holds no digits)
+  kShared,     // other entries show the same name, so that no row can stand for this one: it
+               // takes no previous rank
+};
+
 struct StandingRecord {
   // The entry's own name: the system's in the system pass, the player's in the player pass.
   // Every look-up of a pass compares it.
@@ -43,6 +52,7 @@ struct StandingRecord {
   std::int16_t scoreRank = 0;
   std::int16_t networthRank = 0;
   std::int16_t previousRank = 0;  // 0: none
+  PreviousStanding previousStanding = PreviousStanding::kNotListed;
   std::int32_t firstCategoryPoints = 0;
   std::int32_t scorePoints = 0;
   std::int32_t networthPoints = 0;

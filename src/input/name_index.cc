@@ -33,4 +33,8 @@ int NameIndex::find(std::string_view name) const {
   return found->second.record;
 }
 
+bool NameIndex::standsAlone(int record) const {
+  return find(table_.records[record].name.view()) == record;
+}
+
 }  // namespace kvscorer

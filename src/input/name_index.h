@@ -38,6 +38,9 @@ class NameIndex {
   // records of different names share that key: which of them the key stands for cannot be
   // told.
   int find(std::string_view name) const;
+  // Whether `record` is the one that its key stands for: the first of its name, and no other
+  // name shares its key.
+  bool standsAlone(int record) const;
 
  private:
   struct FirstRecord {

@@ -1,28 +1,116 @@
 #include "input/previous_standings.h"
 
+#include <string_view>
+
 #include "input/name_index.h"
 #include "input/ranking_line.h"
+#include "platform/text_input.h"
 
 namespace kvscorer {
+namespace {
 
-PreviousStandingsRead readPreviousStandings(FileReader& reader, const Directory& directory,
-                                            const PassDescription& pass, StandingsTable& table) {
-  NameIndex entries(table, NameKey::kShownForm);
-  PreviousStandingsRead read;
-  BulletinScan scan =
-      scanBulletin(reader, directory, pass.previousStandings, [&](const LineBuffer& line) {
-        ++read.rankingLines;
-        int index = entries.find(nameOfLine(line));
-        if (index >= 0) table.records[index].previousRank = rankOfLine(line);
-        return true;
-      });
-  if (const FileError& error = scan.openFailure; error.failed()) {
-    // No previous run; or a directory in its place, which the writer cannot replace.
-    if (error.missing() || error.isDirectory()) return {};
-    return {cannotReadBulletin(shownPath(directory, pass.previousStandings), error)};
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysIn(int month, int year) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The date and time of a footer line, "     generated on 12/24/2026 at 04:30:07 --- total
+// possible score is 48", as the writer of the bulletins words it; none for any other line, or
+// for a date or time that cannot be.
+std::optional<DateTime> footerTime(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::nullopt;
+  line.remove_prefix(start);
+  // '9' stands for a digit.
+  constexpr std::string_view kForm = "generated on 99/99/9999 at 99:99:99";
+  if (line.size() < kForm.size()) return std::nullopt;
+  for (std::size_t at = 0; at < kForm.size(); ++at) {
+    if (kForm[at] == '9' ? !isDigit(line[at]) : line[at] != kForm[at]) return std::nullopt;
   }
-  read.status = scan.readFailure;
-  return read;
+  auto number = [&](std::size_t at, std::size_t digits) {
+    int value = 0;
+    for (std::size_t next = at; next < at + digits; ++next) value = value * 10 + (line[next] - '0');
+    return value;
+  };
+  DateTime time;
+  time.month = number(13, 2);
+  time.day = number(16, 2);
+  time.year = number(19, 4);
+  time.hour = number(27, 2);
+  time.minute = number(30, 2);
+  time.second = number(33, 2);
+  // A second of 60 is a leap second, which a clock may show.
+  if (time.month < 1 || time.month > 12 || time.day < 1 ||
+      time.day > daysIn(time.month, time.year) || time.hour > 23 || time.minute > 59 ||
+      time.second > 60) {
+    return std::nullopt;
+  }
+  return time;
+}
+
+std::string_view textOf(const LineBuffer& line) {
+  return std::string_view(line.text, static_cast<std::size_t>(line.length));
+}
+
+}  // namespace
+
+PlainForm readPlainForm(FileReader& reader, const Directory& directory, const std::string& name) {
+  PlainForm form;
+  TextInput file(reader);
+  if (const FileError error = file.open(directory, name); error.failed()) {
+    // No previous run; or a directory in its place, which the writer cannot replace.
+    if (!error.missing() && !error.isDirectory()) {
+      form.status = cannotReadBulletin(shownPath(directory, name), error);
+    }
+    return form;
+  }
+  // The lines before the first ranking line; a footer among them is the footer of a plain
+  // form without rows.
+  LineBuffer line;
+  bool taken;
+  std::optional<DateTime> footerBeforeRows;
+  while ((taken = readLine(file, line)) && !isRankingLine(line)) {
+    if (!footerBeforeRows) footerBeforeRows = footerTime(textOf(line));
+  }
+  if (!taken) {
+    form.generated = footerBeforeRows;
+  } else {
+    // The first block of ranking lines, then the lines after it up to the footer.
+    while (taken && isRankingLine(line)) {
+      PlainFormRow& row = form.rows.emplace_back();
+      row.rank = rankOfLine(line);
+      row.name.assign(nameOfLine(line));
+      taken = readLine(file, line);
+    }
+    while (taken && !(form.generated = footerTime(textOf(line)))) taken = readLine(file, line);
+  }
+  if (file.failed()) form.status = cannotReadBulletin(shownPath(directory, name), file.readError());
+  file.close();
+  return form;
+}
+
+void applyPreviousStandings(const std::vector<PlainFormRow>& rows, StandingsTable& table) {
+  NameIndex entries(table, NameKey::kShownForm);
+  for (int index = 0; index < table.count; ++index) {
+    StandingRecord& entry = table.records[index];
+    entry.previousRank = 0;
+    entry.previousStanding =
+        entries.standsAlone(index) ? PreviousStanding::kNotListed : PreviousStanding::kShared;
+  }
+  for (const PlainFormRow& row : rows) {
+    const int index = entries.find(row.name.view());
+    if (index < 0) continue;
+    table.records[index].previousRank = row.rank;
+    table.records[index].previousStanding = PreviousStanding::kRanked;
+  }
 }
 
 }  // namespace kvscorer

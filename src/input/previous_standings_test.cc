@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "testing/test_support.h"
 
@@ -34,12 +36,14 @@ class PreviousStandings : public ::testing::Test {
     }
     run.table().count = static_cast<int>(names.size());
   }
-  PreviousStandingsRead read(const char* name = "KVSCORES.TXT") {
-    PassDescription pass = run.settings().systems;
-    pass.previousStandings = name;
-    return readPreviousStandings(run.fileSystem(), run.dataDirectory(), pass, run.table());
+  // Reads the plain form `name`, and applies its rows to the table.
+  PlainForm read(const char* name = "KVSCORES.TXT") {
+    PlainForm form = readPlainForm(run.fileSystem(), run.dataDirectory(), name);
+    applyPreviousStandings(form.rows, run.table());
+    return form;
   }
   int previousRank(int index) { return run.table().records[index].previousRank; }
+  PreviousStanding standing(int index) { return run.table().records[index].previousStanding; }
 
   TestRun run;
 };
@@ -53,10 +57,10 @@ TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
             dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", row(1, name28("Beta")),
                       row(1, name28("Gone BBS")), row(2, longName), row(3, name28("Alpha")),
                       row(4, name28("Beta")), "", "(  9) " + name28("Gamma")}));
-  const PreviousStandingsRead previous = read();
+  const PlainForm previous = read();
   ASSERT_TRUE(previous.status.ok());
   // The ranking lines of the first block, whether they name an entry or not.
-  EXPECT_EQ(previous.rankingLines, 5);
+  EXPECT_EQ(previous.rows.size(), 5u);
   EXPECT_EQ(previousRank(0), 3);
   // A later row of the same name stands.
   EXPECT_EQ(previousRank(1), 4);
@@ -66,27 +70,30 @@ TEST_F(PreviousStandings, MatchingRowsGiveTheirPrintedRank) {
   EXPECT_EQ(previousRank(3), 2);
   // Of two records of one name only the first gets the rank.
   EXPECT_EQ(previousRank(4), 0);
+  EXPECT_EQ(standing(0), PreviousStanding::kRanked);
+  EXPECT_EQ(standing(2), PreviousStanding::kNotListed);
+  EXPECT_EQ(standing(4), PreviousStanding::kShared);
 }
 
 TEST_F(PreviousStandings, MissingFileOrNoRowsChangeNothing) {
   list({name28("Alpha")});
-  PreviousStandingsRead previous = read();
+  PlainForm previous = read();
   ASSERT_TRUE(previous.status.ok());
-  EXPECT_EQ(previous.rankingLines, 0);
+  EXPECT_EQ(previous.rows.size(), 0u);
   EXPECT_EQ(previousRank(0), 0);
   run.write("KVSCORES.TXT", dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", "footer"}));
   previous = read();
   ASSERT_TRUE(previous.status.ok());
-  EXPECT_EQ(previous.rankingLines, 0);
+  EXPECT_EQ(previous.rows.size(), 0u);
   EXPECT_EQ(previousRank(0), 0);
 }
 
 TEST_F(PreviousStandings, RowWithoutDigitsClearsTheRank) {
   list({name28("Alpha")});
   run.write("KVSCORES.TXT", dosLines({row(5, name28("Alpha")), "(  -) " + name28("Alpha")}));
-  const PreviousStandingsRead previous = read();
+  const PlainForm previous = read();
   ASSERT_TRUE(previous.status.ok());
-  EXPECT_EQ(previous.rankingLines, 2);
+  EXPECT_EQ(previous.rows.size(), 2u);
   EXPECT_EQ(previousRank(0), 0);
 }
 
@@ -142,6 +149,64 @@ TEST_F(PreviousStandings, RowThatCouldStandForEntriesOfDifferentNamesIsTakenByNo
   EXPECT_EQ(previousRank(2), 3);
   EXPECT_EQ(previousRank(3), 0);
   EXPECT_EQ(previousRank(4), 4);
+  // The three states, which tell "new" from "unknown".
+  const PreviousStanding states[] = {PreviousStanding::kShared, PreviousStanding::kShared,
+                                     PreviousStanding::kRanked, PreviousStanding::kShared,
+                                     PreviousStanding::kRanked};
+  for (int index = 0; index < 5; ++index) EXPECT_EQ(standing(index), states[index]) << index;
+}
+
+// A row of no digits ranks its entry at 0, none: it is listed, but has no previous rank.
+TEST_F(PreviousStandings, EntriesThatNoRowNamesAreNotListed) {
+  list({name28("Alpha"), name28("Beta"), name28("Gamma")});
+  run.write("KVSCORES.TXT", dosLines({row(2, name28("Alpha")), "(  -) " + name28("Gamma")}));
+  ASSERT_TRUE(read().status.ok());
+  EXPECT_EQ(standing(0), PreviousStanding::kRanked);
+  EXPECT_EQ(standing(1), PreviousStanding::kNotListed);
+  EXPECT_EQ(standing(2), PreviousStanding::kRanked);
+  EXPECT_EQ(previousRank(2), 0);
+}
+
+// The footer's date and time, as the writer words it, after the rows; or, in a plain form
+// without rows, wherever it stands. Lines that only look like one give none.
+TEST_F(PreviousStandings, FooterGivesTheDateAndTimeOfThePreviousStandings) {
+  list({name28("Alpha")});
+  const std::string footer =
+      "     generated on 12/15/2026 at 02:30:00 --- total possible score is 8";
+  const std::string header = "Kelvaran Scorer 1.0 by Vozavor Zodod";
+  struct Case {
+    std::vector<std::string> lines;
+    std::optional<DateTime> generated;
+  };
+  const DateTime december15{2026, 12, 15, 2, 30, 0, 0};
+  const Case cases[] = {
+      {{header, "", row(1, name28("Alpha")), "", footer, "legend"}, december15},
+      {{header, "", footer}, december15},
+      // The first footer after the rows counts; rows after them are not read.
+      {{row(1, name28("Alpha")), "",
+        "     generated on 02/29/2024 at 23:59:60 --- total possible score is 3", footer},
+       DateTime{2024, 2, 29, 23, 59, 60, 0}},
+      {{row(1, name28("Alpha"))}, std::nullopt},
+      {{row(1, name28("Alpha")), "     generated on 02/29/2025 at 01:00:00"}, std::nullopt},
+      {{row(1, name28("Alpha")), "     generated on 13/01/2026 at 01:00:00"}, std::nullopt},
+      {{row(1, name28("Alpha")), "     generated on 12/00/2026 at 01:00:00"}, std::nullopt},
+      {{row(1, name28("Alpha")), "     generated on 12/15/2026 at 24:00:00"}, std::nullopt},
+      {{row(1, name28("Alpha")), "     generated on 12/15/2026 at 02:3O:00"}, std::nullopt},
+      {{row(1, name28("Alpha")), "     generated on 12/15/26 at 02:30:00"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    run.write("KVSCORES.TXT", dosLines(c.lines));
+    const PlainForm previous = read();
+    ASSERT_TRUE(previous.status.ok());
+    SCOPED_TRACE(c.lines.back());
+    ASSERT_EQ(previous.generated.has_value(), c.generated.has_value());
+    if (!c.generated) continue;
+    const DateTime& got = *previous.generated;
+    const DateTime& want = *c.generated;
+    EXPECT_EQ(
+        std::vector<int>({got.year, got.month, got.day, got.hour, got.minute, got.second}),
+        std::vector<int>({want.year, want.month, want.day, want.hour, want.minute, want.second}));
+  }
 }
 
 // Only a missing file, or a directory in its place, means that there was no previous run.
@@ -164,8 +229,7 @@ TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
   for (int rank = 1; rank <= 999; ++rank)
     rows += row(rank, name28("S" + std::to_string(rank))) + "\r\n";
   run.write("KVPLAYER.TXT", rows);
-  EXPECT_EQ(readPreviousStandings(faulty, run.dataDirectory(), run.settings().players, run.table())
-                .status.errorMessage(),
+  EXPECT_EQ(readPlainForm(faulty, run.dataDirectory(), "KVPLAYER.TXT").status.errorMessage(),
             "Cannot read bulletin file (" + run.file("KVPLAYER.TXT") + "): Input/output error.\n");
 }
 

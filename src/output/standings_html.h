@@ -1,14 +1,22 @@
-// The standings as one web page, for a league's site: the page of a browser that looks like
-// the ANSI bulletins.
+// The standings as one web page, for a league's site: the page that players open on their
+// phones every morning, which looks like the ANSI bulletins on a desktop and prints whole.
 //
 // A standalone HTML page, UTF-8 without a BOM and with LF line ends, which needs nothing
-// else: its style is inline, and it has no script, font, image or other stylesheet, so it
-// can be copied anywhere. Its title and heading are "<game> League <id>"; two tables
-// follow, the systems' ("Overall Rankings") and the players' ("Player Rankings"), with the
-// bulletins' columns and rows in their order, each with its total possible score, and
-// below them the date and time of writing and the weights' legend, as the bulletins word
-// them. Black, with the bulletins' colours. On a narrow screen a table scrolls sideways in
-// its own box, and the page stays as wide as the screen.
+// else: its style is inline, its icon a data: URL, and it has no script, font, image or other
+// stylesheet, so it can be copied anywhere. Its title and heading are "<game> League <id>";
+// under the heading stand the date and time of writing with its offset from UTC, how the
+// movement was measured ("movement since" the previous standings' date, or "First night of
+// the season"), and links to the two tables and, where given, to the JSON file. The two
+// tables follow, the systems' ("Overall Rankings") and the players' ("Player Rankings"), each
+// in a scroll box of its own with a sticky header row: Rank, Movement, the name (and the
+// player's BBS), Total Score, the three categories' rank and points, and Prev Rank, the rows
+// in the bulletins' order, each with an id for a bookmark; below them the weights' legend.
+//
+// On a phone each row's rank, movement, name and total are in view, the names wrapping, and
+// the rest of a table scrolls sideways in its box; the page itself never does. On paper (A4
+// landscape) every column of both tables prints, dark on white, the header rows repeating on
+// each page. Every text meets a contrast of 4.5:1 against its background, on screen and in
+// print.
 //
 // Every name and the league id stand as text: "<", ">", "&" and '"' are escaped, and the
 // characters of code page 437 are decoded.
@@ -20,6 +28,14 @@
 
 namespace kvscorer {
 
-std::string standingsHtml(const WebStandings& standings);
+// The page; `jsonLink` is the link to the JSON file (jsonLinkOf), or empty for none.
+std::string standingsHtml(const WebStandings& standings, const std::string& jsonLink = "");
+
+// The link from the page at `pagePath` to the JSON file at `jsonPath`, both as the command
+// line gives them: the JSON file's path relative to the page's directory, each byte outside
+// the unreserved characters of a URL percent-encoded. Judged from the paths alone, after
+// normalising them ("a/./b", "a/../b"): empty where the JSON file does not stand in the
+// page's directory or below it, or where one path is absolute and the other is not.
+std::string jsonLinkOf(const std::string& pagePath, const std::string& jsonPath);
 
 }  // namespace kvscorer

@@ -7,11 +7,16 @@
 
 namespace kvscorer {
 
+std::string iso8601WithoutOffset(const DateTime& instant) {
+  return formatText("%04d-%02d-%02dT%02d:%02d:%02d", instant.year, instant.month, instant.day,
+                    instant.hour, instant.minute, instant.second);
+}
+
 std::string iso8601(const DateTime& instant) {
   const int offset = std::abs(instant.utcOffsetMinutes);
-  return formatText("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", instant.year, instant.month,
-                    instant.day, instant.hour, instant.minute, instant.second,
-                    instant.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+  return iso8601WithoutOffset(instant) + formatText("%c%02d:%02d",
+                                                    instant.utcOffsetMinutes < 0 ? '-' : '+',
+                                                    offset / 60, offset % 60);
 }
 
 namespace {
@@ -20,18 +25,29 @@ void writeCategory(JsonWriter& json, const char* name, const CategoryStanding& c
   json.key(name);
   json.beginObject();
   json.key("rank");
-  json.integer(category.rank);
+  if (category.rank == 0) {
+    json.null();
+  } else {
+    json.integer(category.rank);
+  }
   json.key("points");
   json.integer(category.points);
   json.endObject();
 }
 
-void writeTable(JsonWriter& json, const char* name, const WebTable& table,
-                const std::string& firstCategory, bool players) {
+void writeTable(JsonWriter& json, const char* name, const WebTable& table, bool players) {
   json.key(name);
   json.beginObject();
   json.key("possible");
   json.integer(table.possible);
+  json.key("previousListed");
+  json.integer(table.previousListed);
+  json.key("previousGenerated");
+  if (table.previousGenerated) {
+    json.string(iso8601WithoutOffset(*table.previousGenerated));
+  } else {
+    json.null();
+  }
   json.key("rows");
   json.beginArray();
   for (const WebRow& row : table.rows) {
@@ -46,13 +62,21 @@ void writeTable(JsonWriter& json, const char* name, const WebTable& table,
     } else {
       json.integer(row.previous);
     }
+    json.key("movement");
+    if (const std::optional<int> movement = movementOf(row)) {
+      json.integer(*movement);
+    } else {
+      json.null();
+    }
+    json.key("new");
+    json.boolean(isNewEntry(row, table));
     json.key("name");
     json.string(webText(row.name));
     if (players) {
       json.key("bbs");
       json.string(webText(row.bbs));
     }
-    writeCategory(json, firstCategory.c_str(), row.first);
+    writeCategory(json, "first", row.first);
     writeCategory(json, "score", row.score);
     writeCategory(json, "networth", row.networth);
     json.endObject();
@@ -66,6 +90,8 @@ void writeTable(JsonWriter& json, const char* name, const WebTable& table,
 std::string standingsJson(const WebStandings& standings) {
   JsonWriter json;
   json.beginObject();
+  json.key("version");
+  json.integer(kStandingsJsonVersion);
   json.key("league");
   json.string(webText(standings.leagueId));
   json.key("game");
@@ -82,9 +108,9 @@ std::string standingsJson(const WebStandings& standings) {
   json.integer(standings.weights.networth);
   json.endObject();
   json.key("firstCategory");
-  json.string(standings.firstCategory.c_str());
-  writeTable(json, "systems", standings.systems, standings.firstCategory, false);
-  writeTable(json, "players", standings.players, standings.firstCategory, true);
+  json.string(standings.firstCategory);
+  writeTable(json, "systems", standings.systems, false);
+  writeTable(json, "players", standings.players, true);
   json.endObject();
   return json.text();
 }

@@ -1,142 +1,158 @@
 """The checks that the JSON file and the web page of the standings must pass, for the tests of
 the writers' fixture (src/output/web_standings_test.py) and of the program's own runs
-(src/run/web_end_to_end_test.py): its bytes; the schema, and what the schema must refuse;
-tidy; what headless Chromium shows of the page against the JSON; and the page's width.
-use() names tidy and Chromium first.
+(src/run/web_end_to_end_test.py):
+
+- the bytes of both files;
+- the JSON against a closed copy of the published schema (every object of it with
+  unevaluatedProperties false), and what that copy must refuse;
+- tidy -q -e, no script, and no link but to a fragment, a relative path or a data: URL;
+- in Debian's Chromium, driven by Debian's Selenium and chromedriver:
+  - the page's texts and rows against the JSON, movement and its hidden words included;
+  - at 360, 375, 768, 1280 and 1920 px, every row's rank, movement, name and total inside
+    the viewport and its box, and no sideways scroll of the document;
+  - under print emulation at the printable width of A4 landscape, every cell inside it, and
+    no type below 8 pt;
+  - axe-core (installed by npm ci from src/output/browser/package-lock.json) at every width
+    and in print, with no violation of WCAG 2.2 A and AA or best practice, and no colour
+    contrast left incomplete but for text out of view or under another element;
+  - the contrast of every element's own text and every pseudo-element's content against
+    what lies behind it, on screen and in print, apart from axe, which skips pseudo-elements
+    and punctuation;
+  - the PDF of Selenium's print_page, through pdftotext: each table's column headings on
+    every page that holds its rows.
+
+use() names tidy, chromedriver, pdftotext and axe-core first.
 """
+import base64
 import copy
-import html.parser
-import json
 import os
 import pathlib
 import re
 import subprocess
-import sys
 import tempfile
 
 import jsonschema
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.print_page_options import PrintOptions
+
+TOOLS = {"tidy": "tidy", "chromium": "/usr/bin/chromium", "chromedriver": "/usr/bin/chromedriver",
+         "pdftotext": "pdftotext", "axe": None}
+MEASURES = pathlib.Path(__file__).resolve().parent / "browser" / "page_measures.js"
+
+# Screen widths and heights, from a phone to a desktop.
+SCREENS = [(360, 780), (375, 812), (768, 1024), (1280, 900), (1920, 1080)]
+# A4 landscape less the page's margins of 10 mm: 277 by 190 mm, at 96 px to the inch.
+PRINT_WIDTH, PRINT_HEIGHT = 1046, 718
+# No type on paper below 8 pt: 8 / 72 inch, at 96 px to the inch.
+SMALLEST_PRINT = 8 * 96 / 72
+AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"]
+# A colour contrast that axe leaves incomplete for these reasons lies out of view, or under
+# another element: a row behind the sticky header, a cell scrolled away inside its box.
+# contrastFailures checks those.
+OUT_OF_VIEW = {"outsideViewport", "bgOverlap", "elmPartiallyObscured"}
+MINIMUM_CONTRAST = 4.5
 
 
-TIDY = "tidy"
-CHROMIUM = "chromium"
-WIDTHS = [360, 375, 1920]
+def use(tidy: str, chromedriver: str, pdftotext: str, axe: str, chromium: str = "/usr/bin/chromium"):
+    TOOLS.update(tidy=tidy, chromedriver=chromedriver, pdftotext=pdftotext, axe=axe,
+                 chromium=chromium)
 
 
-def use(tidy: str, chromium_program: str):
-    global TIDY, CHROMIUM
-    TIDY, CHROMIUM = tidy, chromium_program
+# The JSON file.
+
+def closed(schema):
+    """The schema with every object closed to members that it does not list."""
+    schema = copy.deepcopy(schema)
+
+    def close(node):
+        if isinstance(node, dict):
+            if node.get("type") == "object":
+                node["unevaluatedProperties"] = False
+            for value in node.values():
+                close(value)
+        elif isinstance(node, list):
+            for value in node:
+                close(value)
+    close(schema)
+    return schema
 
 
-def chromium(profile: pathlib.Path, url: str) -> str:
-    """The DOM of the page at `url` once it has loaded, as headless Chromium serialises it."""
-    command = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update",
-               "--disable-sync", f"--user-data-dir={profile}", "--virtual-time-budget=10000",
-               "--dump-dom", url]
-    # Chromium's sandbox cannot start as root.
-    if os.geteuid() == 0:
-        command.insert(1, "--no-sandbox")
-    done = subprocess.run(command, capture_output=True, timeout=120)
-    if done.returncode != 0:
-        raise RuntimeError(f"chromium failed ({done.returncode}): {done.stderr[-2000:]!r}")
-    return done.stdout.decode("utf-8")
+def validators(schema_path: pathlib.Path):
+    """The published schema, which must be open, and its closed copy."""
+    import json
+    schema = json.loads(schema_path.read_text(encoding="utf-8"))
+    jsonschema.Draft202012Validator.check_schema(schema)
+    text = schema_path.read_text(encoding="utf-8")
+    assert "additionalProperties" not in text and "unevaluatedProperties" not in text, \
+        "the published schema must allow members that it does not list"
+    assert schema["$id"] == "urn:kvscorer:standings:2", schema.get("$id")
+    return (jsonschema.Draft202012Validator(schema),
+            jsonschema.Draft202012Validator(closed(schema)))
 
 
-class Page(html.parser.HTMLParser):
-    """The texts of a page that the checks compare: title, heading, each table's caption,
-    headings, body rows and foot, the paragraphs of the footer, and every element's name."""
-
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.elements = []
-        self.scopes = []
-        self.title = self.h1 = ""
-        self.tables = []
-        self.footer = []
-        self.open = []  # the elements around the current text
-        self.text = None  # the text being collected, or None
-
-    def handle_starttag(self, tag, attrs):
-        self.elements.append(tag)
-        self.open.append(tag)
-        if tag == "table":
-            self.tables.append({"caption": "", "headings": [], "rows": [], "foot": []})
-        elif tag == "th":
-            self.scopes.append(dict(attrs).get("scope"))
-        elif tag == "tr" and "tbody" in self.open:
-            self.tables[-1]["rows"].append([])
-        if tag in ("title", "h1", "caption", "th", "td") or (tag == "p" and "footer" in self.open):
-            self.text = ""
-
-    def handle_endtag(self, tag):
-        while self.open and self.open.pop() != tag:
-            pass
-        if self.text is None:
-            return
-        if tag == "title":
-            self.title = self.text
-        elif tag == "h1":
-            self.h1 = self.text
-        elif tag == "caption":
-            self.tables[-1]["caption"] = self.text
-        elif tag == "th":
-            self.tables[-1]["headings"].append(self.text)
-        elif tag == "td" and "tbody" in self.open:
-            self.tables[-1]["rows"][-1].append(self.text)
-        elif tag == "td" and "tfoot" in self.open:
-            self.tables[-1]["foot"].append(self.text)
-        elif tag == "p":
-            self.footer.append(self.text)
-        else:
-            return
-        self.text = None
-
-    def handle_data(self, data):
-        if self.text is not None:
-            self.text += data
+def check_json(name: str, standings: dict, published, strict) -> list:
+    errors = [f"{name}: {error.message} at {list(error.absolute_path)}"
+              for error in strict.iter_errors(standings)]
+    failures = errors[:10] + ([f"{name}: {len(errors) - 10} more errors"] if errors[10:] else [])
+    if not published.is_valid(standings):
+        failures.append(f"{name}: the published schema refuses it")
+    if next(iter(standings)) != "version":
+        failures.append(f"{name}: its first member is {next(iter(standings))!r}, not version")
+    return failures
 
 
-def expected_page(standings: dict) -> dict:
-    """What the page must show for the JSON's standings, cell by cell as the bulletins do."""
-    first = standings["firstCategory"]
-    label = first.capitalize()
-    previous = lambda row: "-" if row["previous"] is None else str(row["previous"])
-    category = lambda c: f"{c['rank']}/{c['points']}"
-    systems = standings["systems"]
-    players = standings["players"]
-    title = f"{standings['game']} League {standings['league']}"
-    year, month, day, hour, minute, second = re.match(
-        r"(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)", standings["generated"]).groups()
-    weights = standings["weights"]
-    return {
-        "title": title,
-        "h1": title,
-        "tables": [
-            {"caption": "Overall Rankings",
-             "headings": ["Rank", "BBS Name", "Total Score", f"{label} Rank/Points",
-                          "Score Rank/Points", "Networth Rank/Points", "Prev Rank"],
-             "rows": [[str(r["rank"]), r["name"], str(r["total"]), category(r[first]),
-                       category(r["score"]), category(r["networth"]), previous(r)]
-                      for r in systems["rows"]],
-             "foot": [f"total possible score is {systems['possible']}"]},
-            {"caption": "Player Rankings",
-             "headings": ["Rank", "Player Name", "Total Score", "BBS Name", "Prev Rank"],
-             "rows": [[str(r["rank"]), r["name"], str(r["total"]), r["bbs"], previous(r)]
-                      for r in players["rows"]],
-             "foot": [f"total possible score is {players['possible']}"]},
-        ],
-        "footer": [f"generated on {month}/{day}/{year} at {hour}:{minute}:{second}",
-                   f"{weights['first']:2d} points for {first}  {weights['score']:2d} points for "
-                   f"score  {weights['networth']:2d} points for networth"],
+def check_schema(published, strict, standings: dict) -> list:
+    """The closed copy refuses every change that the file must never show, and the published
+    schema takes a member that it does not know."""
+    def broken(change):
+        changed = copy.deepcopy(standings)
+        change(changed)
+        return changed
+    system = lambda s: s["systems"]["rows"][0]
+    player = lambda s: s["players"]["rows"][0]
+    mistakes = {
+        "a key of no meaning": lambda s: s.update(extra=1),
+        "no version": lambda s: s.pop("version"),
+        "version 1": lambda s: s.update(version=1),
+        "no weights": lambda s: s.pop("weights"),
+        "a key of no meaning in the weights": lambda s: s["weights"].update(extra=1),
+        "a key of no meaning in a table": lambda s: s["systems"].update(extra=1),
+        "a key of no meaning in a row": lambda s: system(s).update(extra=1),
+        "a key of no meaning in a player's row": lambda s: player(s).update(extra=1),
+        "a key of no meaning in a category": lambda s: system(s)["score"].update(extra=1),
+        "a row without its previous rank": lambda s: system(s).pop("previous"),
+        "a row without its movement": lambda s: system(s).pop("movement"),
+        "a row without new": lambda s: system(s).pop("new"),
+        "a new row with a previous rank": lambda s: system(s).update(new=True, previous=3,
+                                                                     movement=1),
+        "a previous rank of 0": lambda s: system(s).update(previous=0),
+        "a category rank of 0": lambda s: system(s)["score"].update(rank=0),
+        "a name with a trailing blank": lambda s: system(s).update(name="name "),
+        "a name of 26 characters": lambda s: system(s).update(name="x" * 26),
+        "a system with a BBS name": lambda s: system(s).update(bbs="BBS"),
+        "a player without a BBS name": lambda s: player(s).pop("bbs"),
+        "the first category under its own name":
+            lambda s: system(s).update({s["firstCategory"]: system(s).pop("first")}),
+        "a rank of 0": lambda s: system(s).update(rank=0),
+        "a category without points": lambda s: system(s)["score"].pop("points"),
+        "a date without its offset": lambda s: s.update(generated=s["generated"][:19]),
+        "a previous date with an offset":
+            lambda s: s["systems"].update(previousGenerated="2026-12-15T02:30:00+01:00"),
+        "a table without previousListed": lambda s: s["players"].pop("previousListed"),
+        "a negative previousListed": lambda s: s["players"].update(previousListed=-1),
+        "a first category of no game": lambda s: s.update(firstCategory="forts"),
     }
+    failures = [f"the closed schema takes {mistake}" for mistake, change in mistakes.items()
+                if strict.is_valid(broken(change))]
+    for place in (lambda s: s, lambda s: s["systems"], system, player):
+        added = broken(lambda s: place(s).update(addedLater={"any": "thing"}))
+        if not published.is_valid(added):
+            failures.append("the published schema refuses a member added later")
+    return failures
 
 
-def shown_page(dom: str) -> Page:
-    page = Page()
-    page.feed(dom)
-    page.close()
-    return page
-
+# The page's bytes and markup.
 
 def check_bytes(name: str, data: bytes) -> list:
     failures = []
@@ -153,146 +169,350 @@ def check_bytes(name: str, data: bytes) -> list:
     return failures
 
 
-def check_schema(validator, standings: dict) -> list:
-    """The schema refuses every change that the file must never show."""
-    def broken(change):
-        changed = copy.deepcopy(standings)
-        change(changed)
-        return changed
-    system = lambda s: s["systems"]["rows"][0]
-    player = lambda s: s["players"]["rows"][0]
-    first = standings["firstCategory"]
-    other = "land" if first == "regions" else "regions"
-    mistakes = {
-        "a key of no meaning": lambda s: s.update(extra=1),
-        "no weights": lambda s: s.pop("weights"),
-        "a key of no meaning in a row": lambda s: system(s).update(extra=1),
-        "a row without its previous rank": lambda s: system(s).pop("previous"),
-        "a previous rank of 0": lambda s: system(s).update(previous=0),
-        "a name with a trailing blank": lambda s: system(s).update(name="name "),
-        "a name of 26 characters": lambda s: system(s).update(name="x" * 26),
-        "a system with a BBS name": lambda s: system(s).update(bbs="BBS"),
-        "a player without a BBS name": lambda s: player(s).pop("bbs"),
-        "the other game's first category":
-            lambda s: system(s).update({other: system(s).pop(first)}),
-        "both first categories": lambda s: system(s).update({other: system(s)[first]}),
-        "a rank of 0": lambda s: system(s).update(rank=0),
-        "a category without points": lambda s: system(s)["score"].pop("points"),
-        "a date without its offset": lambda s: s.update(generated=s["generated"][:19]),
-        "a first category of no game": lambda s: s.update(firstCategory="forts"),
-    }
-    return [f"the schema takes {mistake}" for mistake, change in mistakes.items()
-            if validator.is_valid(broken(change))]
+LINK = re.compile(r"""\shref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))""", re.I)
+SCHEME = re.compile(r"^[a-z][a-z0-9+.-]*:", re.I)
 
 
-def check_page(league: str, page: bytes, standings: dict, directory: pathlib.Path,
-               profile: pathlib.Path) -> list:
-    """tidy, what the page holds, and what Chromium shows of it against the JSON."""
+def check_markup(name: str, page: bytes, directory: pathlib.Path) -> list:
+    """tidy, no script, nothing fetched: links only to fragments, relative paths and data:
+    URLs, which hold no link themselves."""
     failures = []
-    path = directory / f"{league}.html"
+    path = directory / name
     path.write_bytes(page)
-    tidy = subprocess.run([TIDY, "-q", "-e", str(path)], capture_output=True, text=True,
-                          timeout=60)
+    tidy = subprocess.run([TOOLS["tidy"], "-q", "-e", str(path)], capture_output=True, text=True,
+                          timeout=120)
     if tidy.returncode != 0 or tidy.stdout or tidy.stderr:
-        failures.append(f"tidy on {league}.html: status {tidy.returncode}\n"
-                        f"{tidy.stdout}{tidy.stderr}")
-    text = page.decode("utf-8").lower()
-    for outside in ("<script", "<link", "<img", "<iframe", "<object", "@import", "url(",
-                    " src=", " href="):
-        if outside in text:
-            failures.append(f"{league}.html holds {outside!r}")
-    if re.search(r"<[^>]*\son[a-z]+\s*=", text):
-        failures.append(f"{league}.html holds an event handler")
-
-    shown = shown_page(chromium(profile, path.as_uri()))
-    if "script" in shown.elements:
-        failures.append(f"{league}.html: the browser finds a script element")
-    if any(scope != "col" for scope in shown.scopes):
-        failures.append(f"{league}.html: headings scoped {shown.scopes}")
-    expected = expected_page(standings)
-    for part in ("title", "h1", "footer"):
-        if getattr(shown, part) != expected[part]:
-            failures.append(f"{league}.html: the browser shows the {part} "
-                            f"{getattr(shown, part)!r}, the JSON {expected[part]!r}")
-    if len(shown.tables) != 2:
-        failures.append(f"{league}.html: {len(shown.tables)} tables")
-    for table, want in zip(shown.tables, expected["tables"]):
-        for part in ("caption", "headings", "foot"):
-            if table[part] != want[part]:
-                failures.append(f"{league}.html: the browser shows the {part} "
-                                f"{table[part]!r}, the JSON {want[part]!r}")
-        if len(table["rows"]) != len(want["rows"]):
-            failures.append(f"{league}.html, {want['caption']}: {len(table['rows'])} rows, "
-                            f"the JSON {len(want['rows'])}")
-        failures += [f"{league}.html, {want['caption']}, row {number}: the browser shows "
-                     f"{got!r}, the JSON {row!r}"
-                     for number, (got, row) in enumerate(zip(table["rows"], want["rows"]), 1)
-                     if got != row]
+        failures.append(f"tidy on {name}: status {tidy.returncode}\n"
+                        f"{tidy.stdout}{tidy.stderr}"[:2000])
+    text = page.decode("utf-8")
+    lower = text.lower()
+    for outside in ("<script", "<img", "<iframe", "<object", "<embed", "@import", "url(",
+                    " src=", "srcset=", "<base", "http-equiv"):
+        if outside in lower:
+            failures.append(f"{name} holds {outside!r}")
+    if re.search(r"<[^>]*\son[a-z]+\s*=", lower):
+        failures.append(f"{name} holds an event handler")
+    for match in LINK.finditer(text):
+        href = next(group for group in match.groups() if group is not None)
+        if href.startswith("#"):
+            continue
+        if href.startswith("data:"):
+            if re.search(r"href|src|url\(", href.replace("%28", "("), re.I):
+                failures.append(f"{name}: a data: URL that links further: {href[:80]}")
+            continue
+        if SCHEME.match(href) or href.startswith("//") or href.startswith("/"):
+            failures.append(f"{name}: a link that is not relative: {href[:80]}")
     return failures
 
 
-def wrapper_page(league: str) -> str:
-    frames = "\n".join(
-        f'<iframe data-width="{width}" src="{league}.html" '
-        f'style="width:{width}px;height:3000px;border:0;display:block"></iframe>'
-        for width in WIDTHS)
-    return f"""<!doctype html>
-<html lang="en"><head><meta charset="utf-8"><title>widths</title></head>
-<body style="margin:0">
-{frames}
-<pre id="result"></pre>
-<script>
-window.addEventListener("load", () => {{
-  const results = [...document.querySelectorAll("iframe")].map((frame) => {{
-    const page = frame.contentDocument;
-    return {{
-      width: Number(frame.dataset.width),
-      viewport: page.documentElement.clientWidth,
-      document: page.documentElement.scrollWidth,
-      boxes: [...page.querySelectorAll(".scroll")].map(
-        (box) => ({{client: box.clientWidth, scroll: box.scrollWidth}})),
-    }};
-  }});
-  document.getElementById("result").textContent = JSON.stringify(results);
-}});
-</script>
-</body></html>
-"""
+# What the page must show of the JSON.
+
+def footer_date(iso: str) -> str:
+    year, month, day, hour, minute, second = re.match(
+        r"(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)", iso).groups()
+    return f"{month}/{day}/{year} at {hour}:{minute}:{second}"
 
 
-def check_widths(directory: pathlib.Path, profile: pathlib.Path, league: str) -> list:
-    """The page in frames of each width, measured by the wrapper page's script."""
-    (directory / f"wrapper-{league}.html").write_text(wrapper_page(league), encoding="utf-8")
-    server = subprocess.Popen(
-        ["/usr/bin/python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-         "--directory", str(directory)],
-        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    try:
-        port = re.search(r" port (\d+) ", server.stdout.readline()).group(1)
-        dom = chromium(profile, f"http://127.0.0.1:{port}/wrapper-{league}.html")
-    finally:
-        server.terminate()
-        server.wait(timeout=30)
-    found = re.search(r'<pre id="result">(.*?)</pre>', dom, re.S)
-    if not found or not found.group(1):
-        return [f"{league}: the wrapper page measured nothing"]
-    print(f"{league}, measured in Chromium: {found.group(1)}")
+def places(count: int) -> str:
+    return f"{count} place" if count == 1 else f"{count} places"
+
+
+def expected_movement(row: dict, table: dict):
+    """The movement cell's mark and its visually hidden words."""
+    if table["previousListed"] == 0:
+        return "", ""
+    if row["new"]:
+        return "NEW", "new entry"
+    movement = row["movement"]
+    if movement is None:
+        return "", "previous rank unknown"
+    if movement > 0:
+        return f"\u25b2{movement}", f"up {places(movement)}"
+    if movement < 0:
+        return f"\u25bc{-movement}", f"down {places(-movement)}"
+    return "=", "no change"
+
+
+def category(c: dict) -> str:
+    return "%3d/%-3d" % (c["rank"] or 0, c["points"])
+
+
+def expected_rows(standings: dict, table: str) -> list:
+    rows = []
+    for order, row in enumerate(standings[table]["rows"], 1):
+        mark, hidden = expected_movement(row, standings[table])
+        cells = [str(row["rank"]), row["name"]] + ([row["bbs"]] if table == "players" else []) + [
+            str(row["total"]), category(row["first"]), category(row["score"]),
+            category(row["networth"]), "-" if row["previous"] is None else str(row["previous"])]
+        rows.append({"id": f"{table}-{order}", "nameCell": "th:row", "mark": mark,
+                     "hidden": hidden, "cells": cells})
+    return rows
+
+
+def movement_note(table: dict) -> str:
+    if table["previousListed"] == 0:
+        return "First night of the season"
+    if table["previousGenerated"] is None:
+        return ""
+    return "movement since " + footer_date(table["previousGenerated"])
+
+
+def expected_texts(standings: dict, json_link) -> dict:
+    title = f"{standings['game']} League {standings['league']}"
+    generated = standings["generated"]
+    offset = generated[19:]
+    time = {"datetime": generated, "text": f"{footer_date(generated)} (UTC{offset})"}
+    when = f"Standings of {time['text']}"
+    systems, players = (movement_note(standings[t]) for t in ("systems", "players"))
+    if systems == players:
+        when += f"; {systems}" if systems else ""
+    else:
+        when += f"; Overall Rankings: {systems}" if systems else ""
+        when += f"; Player Rankings: {players}" if players else ""
+    leader = lambda t: standings[t]["rows"][0]["name"] if standings[t]["rows"] else "none"
+    description = (f"Standings of {title} on {footer_date(generated)[:10]}. Leading system: "
+                   f"{leader('systems')}. Leading player: {leader('players')}.")
+    links = [["#systems", "Overall Rankings"], ["#players", "Player Rankings"]]
+    if json_link:
+        links.append([json_link, "JSON"])
+    first = standings["firstCategory"].capitalize()
+    categories = [f"{first} Rank/Points", "Score Rank/Points", "Networth Rank/Points"]
+    weights = standings["weights"]
+
+    def box(table, caption, names):
+        return {"id": table, "role": "region", "tabindex": "0", "label": caption,
+                "caption": caption,
+                "headings": ["Rank", "Movement"] + names + ["Total Score"] + categories +
+                            ["Prev Rank"],
+                "scopes": ["col"] * (len(names) + 7),
+                "foot": [f"total possible score is {standings[table]['possible']}"]}
+    return {
+        "title": title, "heading": title, "rules": ["\u2500" * 3] * 2, "when": when,
+        "time": time, "links": links,
+        "icon": "data:image/svg+xml,", "description": description, "ogTitle": title, "ogDescription": description,
+        "ogType": "website", "ogOther": [],
+        "boxes": [box("systems", "Overall Rankings", ["BBS Name"]),
+                  box("players", "Player Rankings", ["Player Name", "BBS Name"])],
+        "legend": [f"{weights['first']:2d} points for {standings['firstCategory']}  "
+                   f"{weights['score']:2d} points for score  {weights['networth']:2d} points "
+                   "for networth"],
+        "scripts": 0,
+    }
+
+
+# The page in Chromium.
+
+class Browser:
+    """Debian's Chromium under Debian's chromedriver, through Selenium, with axe-core and the
+    page's measures at hand."""
+
+    def __enter__(self):
+        options = webdriver.ChromeOptions()
+        options.binary_location = TOOLS["chromium"]
+        for argument in ("--headless", "--disable-gpu", "--no-first-run", "--disable-sync",
+                         "--disable-background-networking", "--disable-component-update",
+                         "--disable-quic"):
+            options.add_argument(argument)
+        # Chromium's sandbox cannot start as root.
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        self.driver = webdriver.Chrome(service=Service(TOOLS["chromedriver"]), options=options)
+        self.driver.set_script_timeout(600)
+        self.axe = pathlib.Path(TOOLS["axe"]).read_text(encoding="utf-8")
+        self.measures = MEASURES.read_text(encoding="utf-8")
+        return self
+
+    def __exit__(self, *_):
+        self.driver.quit()
+
+    def cdp(self, command: str, **parameters):
+        return self.driver.execute_cdp_cmd(command, parameters)
+
+    def load(self, path: pathlib.Path):
+        self.cdp("Emulation.setEmulatedMedia", media="screen")
+        self.screen(1280, 900)
+        self.driver.get(path.as_uri())
+        self.driver.execute_script(self.axe)
+        self.driver.execute_script(self.measures)
+
+    def screen(self, width: int, height: int):
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=1, mobile=False)
+        # Let a layout of the new size happen before anything is measured.
+        self.driver.execute_async_script(
+            "requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+
+    def measure(self, function: str, *arguments):
+        return self.driver.execute_script(f"return kvscorerMeasures.{function}(...arguments)",
+                                          *arguments)
+
+    def axe_results(self):
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]},"
+            " resultTypes: ['violations', 'incomplete'],"
+            " checks: {'color-contrast': {options: {ignoreLength: true}}}})"
+            ".then((r) => done({violations: r.violations, incomplete: r.incomplete}),"
+            " (e) => done({error: String(e)}));", AXE_TAGS)
+
+    def pdf(self) -> bytes:
+        # The page as printing lays it out, without the emulated screen.
+        self.cdp("Emulation.setEmulatedMedia", media="")
+        self.cdp("Emulation.clearDeviceMetricsOverride")
+        options = PrintOptions()
+        options.orientation = "landscape"
+        options.page_width, options.page_height = 21.0, 29.7
+        options.margin_top = options.margin_bottom = 1.0
+        options.margin_left = options.margin_right = 1.0
+        options.shrink_to_fit = False
+        return base64.b64decode(self.driver.print_page(options))
+
+
+def axe_failures(where: str, results: dict) -> list:
+    if "error" in results:
+        return [f"{where}: axe failed: {results['error']}"]
     failures = []
-    for frame in json.loads(found.group(1)):
-        width = frame["width"]
-        if frame["viewport"] != width:
-            failures.append(f"{league} at {width} px: a viewport of {frame['viewport']} px")
-        if frame["document"] > frame["viewport"]:
-            failures.append(f"{league} at {width} px: the page scrolls {frame['document']} px "
-                            f"wide in a viewport of {frame['viewport']} px")
-        if any(box["client"] > frame["viewport"] for box in frame["boxes"]):
-            failures.append(f"{league} at {width} px: a table's box is wider than the page")
-        systems = frame["boxes"][0]
-        if width == 375 and league == "hostile" and systems["scroll"] <= systems["client"]:
-            failures.append(f"{league} at 375 px: the systems' table does not scroll in its box "
-                            f"({systems['scroll']} px in {systems['client']} px)")
-        if width == 1920 and any(box["scroll"] > box["client"] for box in frame["boxes"]):
-            failures.append(f"{league} at 1920 px: a table scrolls")
+    for violation in results["violations"]:
+        nodes = [node["target"] for node in violation["nodes"][:5]]
+        failures.append(f"{where}: axe: {violation['id']} ({len(violation['nodes'])} nodes, "
+                        f"such as {nodes}): {violation['help']}")
+    for result in results["incomplete"]:
+        if result["id"] != "color-contrast":
+            continue
+        reasons = {}
+        for node in result["nodes"]:
+            reason = next((check.get("data") or {} for check in node["any"]), {})
+            key = reason.get("messageKey", "default") if isinstance(reason, dict) else "default"
+            if key not in OUT_OF_VIEW:
+                reasons.setdefault(key, []).append(node["target"])
+        for key, targets in reasons.items():
+            failures.append(f"{where}: axe leaves the colour contrast of {len(targets)} "
+                            f"elements incomplete ({key}), such as {targets[:5]}")
     return failures
 
 
+def contrast_failures(where: str, measured: dict) -> list:
+    if measured["failed"] == 0 and measured["checked"] > 0:
+        return []
+    return [f"{where}: {measured['failed']} of {measured['checked']} texts below "
+            f"{MINIMUM_CONTRAST}:1, such as {measured['failures'][:5]}"]
+
+
+def layout_failures(where: str, measured: dict, rows: int) -> list:
+    failures = []
+    if measured["rows"] != rows:
+        failures.append(f"{where}: {measured['rows']} rows measured, {rows} listed")
+    if measured["documentWidth"] > measured["viewport"]:
+        failures.append(f"{where}: the document scrolls {measured['documentWidth']} px wide in "
+                        f"a viewport of {measured['viewport']} px")
+    if measured["outsideCount"]:
+        failures.append(f"{where}: {measured['outsideCount']} cells out of view, such as "
+                        f"{measured['outside'][:5]}")
+    return failures
+
+
+def pdf_failures(where: str, pdf: bytes, standings) -> list:
+    """Each table's column headings stand on every page of the PDF that holds its rows, just
+    above the first of them there."""
+    with tempfile.TemporaryDirectory(prefix="kvscorer-print-") as scratch:
+        path = pathlib.Path(scratch) / "page.pdf"
+        path.write_bytes(pdf)
+        text = subprocess.run([TOOLS["pdftotext"], "-layout", str(path), "-"],
+                              capture_output=True, check=True, timeout=300).stdout.decode()
+    pages = text.split("\f")
+    if pages and not pages[-1].strip():
+        pages.pop()
+    # The words of each header row, which pdftotext may lay on more than one line; a soft
+    # hyphen may break "Movement".
+    words = {"systems": ["Rank", "Move", "BBS Name", "Total", "Rank/Points", "Prev"],
+             "players": ["Rank", "Move", "Player Name", "BBS Name", "Total", "Rank/Points",
+                         "Prev"]}
+    captions = {"Overall Rankings": "systems", "Player Rankings": "players"}
+    rows = {"systems": 0, "players": 0}
+    headless = {}
+    failures = []
+    table = None
+    for number, page in enumerate(pages, 1):
+        lines = page.replace("\u00ad", "").splitlines()
+        started = set()
+        for at, line in enumerate(lines):
+            stripped = line.strip()
+            # The foot of a table ("total possible score is") repeats on its pages too.
+            if stripped in captions:
+                table = captions[stripped]
+            elif table and re.match(r"\(\s*\d+\)", stripped):
+                rows[table] += 1
+                if table in started:
+                    continue
+                started.add(table)
+                above = "\n".join(lines[max(0, at - 4):at])
+                missing = [word for word in words[table] if word not in above]
+                if missing or above.count("Rank/Points") != 3:
+                    headless.setdefault(table, []).append(number)
+    for name, numbers in headless.items():
+        failures.append(f"{where}: {len(numbers)} of the {len(pages)} pages, such as "
+                        f"{numbers[:5]}, hold rows of the {name} without their column "
+                        "headings above them")
+    for name in rows:
+        if standings and rows[name] != len(standings[name]["rows"]):
+            failures.append(f"{where}: the PDF shows {rows[name]} rows of the {name}, the JSON "
+                            f"{len(standings[name]['rows'])}")
+    print(f"{where}: {len(pages)} pages")
+    return failures
+
+
+def check_in_browser(browser: Browser, name: str, path: pathlib.Path, standings,
+                     json_link: str = "") -> list:
+    """The page in Chromium: its texts and rows against the JSON's `standings` (unless None,
+    for a JSON file that is not valid), its layout, axe-core and its contrast at every width
+    and in print, and its PDF."""
+    browser.load(path)
+    failures = check_against_json(browser, name, standings, json_link) if standings else []
+    rows = browser.driver.execute_script("return document.querySelectorAll('tbody tr').length")
+    for width, height in SCREENS:
+        where = f"{name} at {width} px"
+        browser.screen(width, height)
+        failures += layout_failures(where, browser.measure("layout", False, 0), rows)
+        failures += axe_failures(where, browser.axe_results())
+        failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
+    where = f"{name} in print"
+    browser.cdp("Emulation.setEmulatedMedia", media="print")
+    browser.screen(PRINT_WIDTH, PRINT_HEIGHT)
+    measured = browser.measure("layout", True, PRINT_WIDTH)
+    failures += layout_failures(where, measured, rows)
+    small = browser.measure("smallType", SMALLEST_PRINT)
+    if small:
+        failures.append(f"{where}: {len(small)} texts below 8 pt, such as {small[:5]}")
+    failures += axe_failures(where, browser.axe_results())
+    failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
+    failures += pdf_failures(where, browser.pdf(), standings)
+    return failures
+
+
+def check_against_json(browser: Browser, name: str, standings: dict, json_link: str) -> list:
+    """The page's texts and rows, as Chromium shows them, against the JSON."""
+    failures = []
+    shown = browser.measure("texts")
+    expected = expected_texts(standings, json_link)
+    for box in shown["boxes"]:
+        box["headings"] = [heading.replace("\u00ad", "") for heading in box["headings"]]
+        sticky, max_height, overflow = box.pop("sticky"), box.pop("maxHeight"), box.pop("overflow")
+        if sticky != "sticky" or max_height == "none" or overflow != "auto":
+            failures.append(f"{name}: the box {box['id']} is no scroll box with a sticky header: "
+                            f"{sticky}, {max_height}, {overflow}")
+    shown["icon"] = shown["icon"][:len(expected["icon"])]
+    for key, want in expected.items():
+        if shown[key] != want:
+            failures.append(f"{name}: the page shows the {key} {shown[key]!r}, the JSON "
+                            f"{want!r}")
+    for table in ("systems", "players"):
+        got, want = browser.measure("rows", table), expected_rows(standings, table)
+        shown_words = [row["id"] for row in got if row.pop("hiddenWidth") > 1]
+        if shown_words:
+            failures.append(f"{name}, {table}: the hidden words of {shown_words[:5]} show")
+        if len(got) != len(want):
+            failures.append(f"{name}, {table}: {len(got)} rows on the page, {len(want)} in the "
+                            "JSON")
+        failures += [f"{name}, {table}: the page shows {g}, the JSON {w}"
+                     for g, w in zip(got, want) if g != w][:10]
+    return failures

@@ -11,13 +11,24 @@ std::string webText(std::string_view shown) {
                                                       : shown.substr(0, last + 1));
 }
 
+std::optional<int> movementOf(const WebRow& row) {
+  if (row.previous == 0) return std::nullopt;
+  return row.previous - row.rank;
+}
+
+bool isNewEntry(const WebRow& row, const WebTable& table) {
+  return table.previousListed > 0 && row.previousStanding == PreviousStanding::kNotListed;
+}
+
 namespace {
 
-WebTable tableOf(const Ranking& ranking, bool players) {
+WebTable tableOf(const PassStandings& pass, bool players) {
   WebTable table;
-  table.possible = ranking.possible;
-  table.rows.reserve(ranking.rows.size());
-  for (const Ranking::Row& row : ranking.rows) {
+  table.possible = pass.ranking.possible;
+  table.previousListed = pass.previousListed;
+  table.previousGenerated = pass.previousGenerated;
+  table.rows.reserve(pass.ranking.rows.size());
+  for (const Ranking::Row& row : pass.ranking.rows) {
     const StandingRecord& entry = row.entry;
     WebRow web;
     web.rank = row.rank;
@@ -28,6 +39,7 @@ WebTable tableOf(const Ranking& ranking, bool players) {
     web.first = {entry.firstCategoryRank, entry.firstCategoryPoints};
     web.score = {entry.scoreRank, entry.scorePoints};
     web.networth = {entry.networthRank, entry.networthPoints};
+    web.previousStanding = entry.previousStanding;
     table.rows.push_back(std::move(web));
   }
   return table;
@@ -36,16 +48,14 @@ WebTable tableOf(const Ranking& ranking, bool players) {
 }  // namespace
 
 WebStandings webStandingsOf(const Game& game, const std::string& leagueId, const Weights& weights,
-                            const DateTime& generated, const Ranking& systems,
-                            const Ranking& players) {
+                            const DateTime& generated, const PassStandings& systems,
+                            const PassStandings& players) {
   WebStandings standings;
   standings.leagueId = std::string(ShownName(leagueId).view());
   standings.game = game.name;
   standings.firstCategory = game.firstCategory;
   standings.weights = weights;
-  standings.generated = {
-      generated.year,   generated.month,           generated.day, generated.hour, generated.minute,
-      generated.second, generated.utcOffsetMinutes};
+  standings.generated = generated;
   standings.systems = tableOf(systems, false);
   standings.players = tableOf(players, true);
   return standings;

@@ -2,12 +2,15 @@
 // the web page (standings_html.h) are written from.
 //
 // It holds what the two ranking bulletins list, row for row in their order, as plain
-// values. Names and the league id come in the form that the bulletins show (at most 25
-// characters, control bytes as "?", code page 437); the JSON file and the page drop their
-// trailing blanks and give them in UTF-8 (webText).
+// values, and what each table's previous standings listed: how many rows, the date and time
+// of their footer, and for each row whether they ranked it, did not list it, or could not
+// tell it from another entry of the same shown name. Names and the league id come in the
+// form that the bulletins show (at most 25 characters, control bytes as "?", code page 437);
+// the JSON file and the page drop their trailing blanks and give them in UTF-8 (webText).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +18,12 @@
 #include "common/game.h"
 #include "common/ranking.h"
 #include "common/settings.h"
+#include "common/standings_table.h"
 #include "platform/clock.h"
 
 namespace kvscorer {
 
-// A rank and the points that it gives in one category.
+// A rank and the points that it gives in one category; rank 0: not ranked there.
 struct CategoryStanding {
   int rank = 0;
   std::int32_t points = 0;
@@ -35,12 +39,18 @@ struct WebRow {
   CategoryStanding first;
   CategoryStanding score;
   CategoryStanding networth;
+  PreviousStanding previousStanding = PreviousStanding::kNotListed;
 };
 
-// One ranking bulletin's listed rows and its total possible score.
+// One ranking bulletin's listed rows and its total possible score, and what its previous
+// standings listed.
 struct WebTable {
   std::int32_t possible = 0;
   std::vector<WebRow> rows;
+  // The rows of the previous standings: 0 on the first night of a season.
+  int previousListed = 0;
+  // The date and time of the previous standings' footer, local time without an offset.
+  std::optional<DateTime> previousGenerated;
 };
 
 struct WebStandings {
@@ -54,14 +64,30 @@ struct WebStandings {
   WebTable players;
 };
 
+// A pass as the run leaves it for the web: its ranking, and what its previous standings
+// listed.
+struct PassStandings {
+  Ranking ranking;
+  int previousListed = 0;
+  std::optional<DateTime> previousGenerated;
+};
+
 // A shown name or league id as the JSON file and the page give it: without its trailing
 // blanks, in UTF-8.
 std::string webText(std::string_view shown);
 
+// The previous rank less the rank (positive: up the table), where the row has a previous
+// rank.
+std::optional<int> movementOf(const WebRow& row);
+
+// Whether the row's entry is new in the table: its previous standings list rows, but none for
+// its name.
+bool isNewEntry(const WebRow& row, const WebTable& table);
+
 // The standings of a run of `game`'s league `leagueId` with `weights`: the rows of both
-// rankings, in their order, and the instant of the player bulletin's footer.
+// passes, in their order, and the instant of the player bulletin's footer.
 WebStandings webStandingsOf(const Game& game, const std::string& leagueId, const Weights& weights,
-                            const DateTime& generated, const Ranking& systems,
-                            const Ranking& players);
+                            const DateTime& generated, const PassStandings& systems,
+                            const PassStandings& players);
 
 }  // namespace kvscorer

@@ -1,17 +1,12 @@
 #!/usr/bin/python3
-"""Gives the JSON file and the web page of the test leagues to real parsers and a browser:
+"""Gives the JSON file and the web page of the writers' test leagues to real parsers and a
+browser (web_page_checks.py): the JSON against the closed copy of its schema, which refuses
+what the file must never hold, while the published schema takes members added later; the
+page under tidy, without script or outside resource, and in Chromium, driven by Selenium,
+at the widths of phones and desktops and in print, under axe-core and a contrast check of
+its own, its PDF through pdftotext.
 
-- the JSON parses with Python's json and is valid under docs/kvscorer-standings.schema.json
-  (python3-jsonschema), and the schema refuses what the file must never hold;
-- tidy -q -e passes the page without an error or a warning;
-- the page holds no script and reaches for nothing outside itself;
-- in headless Chromium (--dump-dom), the title, the heading, the captions, the column
-  headings, each table's cells and the lines below the tables are what the JSON says;
-- through a wrapper page served by python3 -m http.server on 127.0.0.1, the page at 360,
-  375 and 1920 px wide scrolls no wider than its viewport, while at 375 px the systems'
-  table scrolls in its own box.
-
-    web_standings_test.py PROJECT_DIR SAMPLES TIDY CHROMIUM
+    web_standings_test.py PROJECT_DIR SAMPLES TIDY CHROMEDRIVER PDFTOTEXT AXE_JS
 (SAMPLES is kvscorer_web_standings_samples)
 """
 import json
@@ -20,13 +15,12 @@ import subprocess
 import sys
 import tempfile
 
-import jsonschema
-
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from web_page_checks import check_bytes, check_page, check_schema, check_widths, use  # noqa: E402
+from web_page_checks import (Browser, check_bytes, check_in_browser, check_json,  # noqa: E402
+                             check_markup, check_schema, use, validators)
 
-PROJECT, SAMPLES, TIDY, CHROMIUM = sys.argv[1:5]
-LEAGUES = ["hostile", "game-b"]
+PROJECT, SAMPLES = pathlib.Path(sys.argv[1]), sys.argv[2]
+LEAGUES = {"hostile": "data/%3C%26%3E%20%22standings%22.json", "game-b": ""}
 
 
 def sample(league: str, form: str) -> bytes:
@@ -35,31 +29,28 @@ def sample(league: str, form: str) -> bytes:
 
 
 def main() -> int:
-    use(TIDY, CHROMIUM)
-    schema = json.loads((pathlib.Path(PROJECT) / "docs" / "kvscorer-standings.schema.json")
-                        .read_text(encoding="utf-8"))
-    jsonschema.Draft202012Validator.check_schema(schema)
-    validator = jsonschema.Draft202012Validator(schema)
+    use(*sys.argv[3:7])
+    published, strict = validators(PROJECT / "docs" / "kvscorer-standings.schema.json")
     failures = []
-    with tempfile.TemporaryDirectory(prefix="kvscorer-web-") as scratch:
+    with tempfile.TemporaryDirectory(prefix="kvscorer-web-") as scratch, Browser() as browser:
         scratch = pathlib.Path(scratch)
-        directory = scratch / "pages"
-        directory.mkdir()
-        for league in LEAGUES:
+        for league, json_link in LEAGUES.items():
             data, page = sample(league, "json"), sample(league, "html")
             failures += check_bytes(f"{league}.json", data) + check_bytes(f"{league}.html", page)
             standings = json.loads(data.decode("utf-8"))
-            failures += [f"{league}.json: {error.message} at {list(error.absolute_path)}"
-                         for error in validator.iter_errors(standings)]
-            if league == LEAGUES[0]:
-                failures += check_schema(validator, standings)
-            failures += check_page(league, page, standings, directory, scratch / f"dom-{league}")
-            failures += check_widths(directory, scratch / f"widths-{league}", league)
+            invalid = check_json(f"{league}.json", standings, published, strict)
+            failures += invalid
+            if league == "hostile" and not invalid:
+                failures += check_schema(published, strict, standings)
+            failures += check_markup(f"{league}.html", page, scratch)
+            failures += check_in_browser(browser, league, scratch / f"{league}.html",
+                                         None if invalid else standings, json_link)
     if failures:
         print("FAILED:\n" + "\n".join(failures))
         return 1
-    print("ok JSON valid and strict, page tidy, the browser's tables are the JSON's rows, "
-          "no page wider than its screen")
+    print("ok the JSON valid and closed, the pages tidy, their rows the JSON's, in view from "
+          "360 to 1920 px and on paper, with no axe-core violation and every text's contrast "
+          "4.5:1")
     return 0
 
 

@@ -157,9 +157,10 @@ class Run {
       return false;
     }
     console_.out("     * Reading old %s\n", pass.previousStandings);
-    const PreviousStandingsRead previous =
-        readPreviousStandings(fileSystem_, dataDirectory_, pass, *table_);
+    const PlainForm previous = readPlainForm(fileSystem_, dataDirectory_, pass.previousStandings);
     if (!succeeded(console_, previous.status)) return false;
+    applyPreviousStandings(previous.rows, *table_);
+    const int previousRows = static_cast<int>(previous.rows.size());
 
     // Points.
     console_.out("%s", pass.pointsLine);
@@ -176,12 +177,12 @@ class Run {
     // while the game rewrites it, or of weights all 0, rather than of a new season: the new
     // bulletin would wipe the standings, and with them the ranks that the next run reads
     // back. A sysop who starts a new season empties the plain form.
-    if (previous.rankingLines > 0 && ranking.rows.empty()) {
+    if (previousRows > 0 && ranking.rows.empty()) {
       const std::string plain = shownOnConsole(paths.plain);
       console_.err(
           "%s would list no entries, but the previous one lists %d: nothing of this pass is "
           "replaced.\nTo start a new season, empty %s.\n",
-          plain.c_str(), previous.rankingLines, plain.c_str());
+          plain.c_str(), previousRows, plain.c_str());
       return false;
     }
 
@@ -200,7 +201,7 @@ class Run {
       return false;
     }
     for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
-    rankings_.push_back(ranking);
+    passes_.push_back({ranking, previousRows, previous.generated});
     return true;
   }
 
@@ -212,15 +213,19 @@ class Run {
     WebStandings standings;
     if (!check_) {
       standings = webStandingsOf(*settings_.game, settings_.leagueId, settings_.weights, footer_,
-                                 rankings_.at(0), rankings_.at(1));
+                                 passes_.at(0), passes_.at(1));
     }
+    // The page links to the JSON file where both are written.
+    std::string jsonLink;
+    if (files.size() == 2) jsonLink = jsonLinkOf(files[1].path, files[0].path);
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     for (const WebFile& file : files) {
       console_.out(creating, shownOnConsole(file.path).c_str());
-      const Status written = check_ ? checkStandingsFile(fileSystem_, here, file.path)
-                                    : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
-                                                         file.json ? standingsJson(standings)
-                                                                   : standingsHtml(standings));
+      const Status written =
+          check_ ? checkStandingsFile(fileSystem_, here, file.path)
+                 : writeStandingsFile(
+                       fileSystem_, fileSystem_, here, file.path,
+                       file.json ? standingsJson(standings) : standingsHtml(standings, jsonLink));
       if (!succeeded(console_, written)) return false;
     }
     return true;
@@ -253,9 +258,9 @@ class Run {
   // The table is large for a stack frame; it lives as long as the run.
   std::unique_ptr<StandingsTable> table_;
   int passesStarted_ = 0;
-  // What the files of the standings are written from: the ranking of each pass written, and
-  // the instant of the last bulletin's footer.
-  std::vector<Ranking> rankings_;
+  // What the files of the standings are written from: each pass written, with what its
+  // previous standings listed, and the instant of the last bulletin's footer.
+  std::vector<PassStandings> passes_;
   DateTime footer_;
 };
 

@@ -26,7 +26,12 @@ BANNER = b"\r\nKelvaran Scorer 1.0 by Vozavor Zodod\r\n"
 
 
 def timeless(data: bytes) -> bytes:
+    """A bulletin, JSON file or page without the instant of its run: the footer's date and
+    time, the JSON's generated, the page's <time> and the date of its description and
+    og:description."""
     data = re.sub(rb'"generated": "[^"]*"', b'"generated": "#"', data)
+    data = re.sub(rb'<time datetime="[^"]*">[^<]*</time>', b"<time>#</time>", data)
+    data = re.sub(rb'(content="Standings of [^"]* on )\d\d/\d\d/\d{4}\.', rb"\1#.", data)
     return re.sub(rb"generated on \d\d/\d\d/\d{4} at \d\d:\d\d:\d\d", b"generated on #", data)
 
 
@@ -84,14 +89,14 @@ def standings_for_the_web():
 
 
 def sample_league_standings():
-    """The sample league's JSON file and page, scored twice, against the golden files that
-    the native build's end-to-end test holds."""
+    """The sample league's JSON file and page, the night after its shipped plain forms, with
+    their movement and new entries, against the golden files that the native build's
+    end-to-end test holds."""
     directory = pathlib.Path(tempfile.mkdtemp(prefix="kvscorer-windows-sample-"))
     for item in SAMPLE_LEAGUE.iterdir():
         shutil.copy(item, directory)
-    for _ in range(2):
-        status, _, err = run(directory, ["--json", "standings.json", "--html", "standings.html"])
-        assert status == 0 and err == b"", (status, err)
+    status, _, err = run(directory, ["--json", "standings.json", "--html", "standings.html"])
+    assert status == 0 and err == b"", (status, err)
     for name in ("standings.json", "standings.html"):
         assert timeless((directory / name).read_bytes()) == timeless(
             (SAMPLE_GOLDEN / name).read_bytes()), name

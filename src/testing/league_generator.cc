@@ -16,9 +16,9 @@ const char* const kWords[] = {"Copper",    "Lantern", "Starfall", "Outpost", "Ni
                               "Silver",    "Dragon",  "Thunder",  "Oak",     "Crystal", "Falcon"};
 constexpr int kWordCount = sizeof kWords / sizeof kWords[0];
 
-std::vector<int> shuffled(int count, std::mt19937& random) {
+std::vector<int> shuffled(int count, int first, std::mt19937& random) {
   std::vector<int> order(static_cast<std::size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
+  std::iota(order.begin(), order.end(), first);
   std::shuffle(order.begin(), order.end(), random);
   return order;
 }
@@ -86,7 +86,7 @@ void writeLeague(const std::filesystem::path& directory, const LeagueShape& shap
 
   for (int category = 0; category < 3; ++category) {
     std::vector<std::string> lines = header(game, kTitles[category], kColumns[category]);
-    std::vector<int> order = shuffled(shape.systems, random);
+    std::vector<int> order = shuffled(shape.systems, shape.firstEntry, random);
     for (int place = 0; place < shape.systems; ++place) {
       char line[128];
       std::snprintf(line, sizeof line, "(%3d) %-28s %14d", place + 1,
@@ -102,7 +102,7 @@ void writeLeague(const std::filesystem::path& directory, const LeagueShape& shap
   for (int category = 0; category < 3; ++category) {
     std::vector<std::string> lines =
         header(game, kPlayerBulletinTitles[category], kColumns[category]);
-    std::vector<int> order = shuffled(shape.players, random);
+    std::vector<int> order = shuffled(shape.players, shape.firstEntry, random);
     int place = 0;
     for (int player : order) {
       if (category == 0 && player % 20 == 19) {
@@ -110,9 +110,11 @@ void writeLeague(const std::filesystem::path& directory, const LeagueShape& shap
       }
       ++place;
       char line[128];
-      std::snprintf(line, sizeof line, "(%3d) %-28s%16d %s", place, playerName(player).c_str(),
-                    (shape.players - place) * 211,
-                    systemName(player % std::max(shape.systems, 1)).c_str());
+      std::snprintf(
+          line, sizeof line, "(%3d) %-28s%16d %s", place, playerName(player).c_str(),
+          (shape.players - place) * 211,
+          systemName(shape.firstEntry + (player - shape.firstEntry) % std::max(shape.systems, 1))
+              .c_str());
       lines.push_back(line);
     }
     footer(lines);

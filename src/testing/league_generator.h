@@ -16,6 +16,9 @@ struct LeagueShape {
   int scoreWeight = 2;
   int networthWeight = 1;
   unsigned seed = 1;  // the same seed gives the same bulletins
+  // The number of the first system and player: another night of the same league, after the
+  // entries before it have left and as many new ones have come after the last.
+  int firstEntry = 0;
 };
 
 // Writes the league into `directory`, with KVSCORER.CFG naming `dataDirectory` (the

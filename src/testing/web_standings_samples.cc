@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
     if ((league != "hostile" && league != "game-b") || (form != "json" && form != "html")) return 2;
     const WebStandings standings =
         league == "hostile" ? testing::hostileWebStandings() : testing::gameBWebStandings();
-    text = form == "json" ? standingsJson(standings) : standingsHtml(standings);
+    text = form == "json"
+               ? standingsJson(standings)
+               : standingsHtml(standings, league == "hostile" ? testing::hostileJsonLink() : "");
   } else {
     std::fputs("usage: kvscorer_web_standings_samples hostile|game-b json|html | cp437\n", stderr);
     return 2;

@@ -34,6 +34,7 @@ class JsonWriter {
   void string(std::string_view utf8);
   void integer(std::int64_t value);
   void null();
+  void boolean(bool value);
 
   // What has been written: the whole text once the outermost value is complete.
   const std::string& text() const { return text_; }

@@ -27,6 +27,8 @@ TEST(JsonWriter, LaysOutNestedContainersOnLinesOrOnOneLine) {
     json.integer(rank);
     json.key("previous");
     json.null();
+    json.key("new");
+    json.boolean(rank == 2);
     json.key("score");
     json.beginObject();  // on the row's line too
     json.key("rank");
@@ -50,8 +52,10 @@ TEST(JsonWriter, LaysOutNestedContainersOnLinesOrOnOneLine) {
             "  \"empty\": {},\n"
             "  \"none\": [],\n"
             "  \"rows\": [\n"
-            "    {\"rank\": 1, \"previous\": null, \"score\": {\"rank\": -1, \"list\": [0, 1]}},\n"
-            "    {\"rank\": 2, \"previous\": null, \"score\": {\"rank\": -2, \"list\": [0, 1]}}\n"
+            "    {\"rank\": 1, \"previous\": null, \"new\": false, \"score\": {\"rank\": -1, "
+            "\"list\": [0, 1]}},\n"
+            "    {\"rank\": 2, \"previous\": null, \"new\": true, \"score\": {\"rank\": -2, "
+            "\"list\": [0, 1]}}\n"
             "  ],\n"
             "  \"weights\": []\n"
             "}\n");

@@ -1,0 +1,223 @@
+#include "output/season_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "output/web_standings.h"
+#include "text/html_text.h"
+#include "text/text_format.h"
+
+namespace kvscorer {
+
+// The lines' colours are the bulletins' bright ones on black (6.7:1 or more) and dark ones on
+// white (5.2:1 or more), so that the letters at the lines' ends, which take them, meet 4.5:1
+// as text; the axes and their text are light grey on black, black on white.
+const std::string_view kSeasonChartStyle = R"css(figure.season { margin: 0 0 1.5rem; }
+svg.chart { display: block; width: 100%; max-width: 30rem; height: auto; }
+.chart text { font-size: 11px; fill: #aaa; stroke: none; }
+.chart g text { fill: inherit; }
+.chart .axis { fill: none; stroke: #aaa; }
+.season .line { fill: none; stroke-width: 1.5; stroke-linejoin: round; stroke-linecap: round; }
+.season .leader { fill: none; }
+.season use { stroke: none; }
+.season .k1 { stroke: #ff5; fill: #ff5; }
+.season .k2 { stroke: #5ff; fill: #5ff; }
+.season .k3 { stroke: #f5f; fill: #f5f; }
+.season .k4 { stroke: #5f5; fill: #5f5; }
+.season .k5 { stroke: #f55; fill: #f55; }
+.legend { list-style: none; margin: 0.5rem 0 0; padding: 0; }
+.legend li { white-space: pre-wrap; }
+svg.key { width: 20px; height: 10px; margin-right: 1ch; vertical-align: middle; }
+@media print {
+  .chart text { fill: #000; }
+  .chart .axis { stroke: #000; }
+  .season .k1 { stroke: #a50; fill: #a50; }
+  .season .k2 { stroke: #05a; fill: #05a; }
+  .season .k3 { stroke: #a0a; fill: #a0a; }
+  .season .k4 { stroke: #070; fill: #070; }
+  .season .k5 { stroke: #a00; fill: #a00; }
+}
+)css";
+
+namespace {
+
+// The box is 320 by 180 units: the ranks' axis at x 40, from y 22 (rank 1) to 146; the
+// nights from x 46 to 290, tonight at the right; the letters beyond it, the dates below.
+constexpr double kAxisX = 40;
+constexpr double kFirstX = 46;
+constexpr double kLastX = 290;
+constexpr double kTopY = 22;
+constexpr double kBottomY = 146;
+constexpr double kLetterSpacing = 11;
+
+// The markers' shapes, centred on 0 0: an element and what follows its id.
+struct Marker {
+  const char* element;
+  const char* shape;
+};
+constexpr Marker kMarkers[kSeasonChartLines] = {
+    {"circle", "r=\"3\""},
+    {"path", "d=\"M-2.8-2.8h5.6v5.6h-5.6z\""},
+    {"path", "d=\"M0-3.8 3.4 2.2H-3.4z\""},
+    {"path", "d=\"M0-3.8 3.8 0 0 3.8-3.8 0z\""},
+    {"path", "d=\"M0 3.8 3.4-2.2H-3.4z\""},
+};
+
+// A coordinate to a tenth, without a trailing ".0".
+std::string coordinate(double value) {
+  const long tenths = std::lround(value * 10);
+  if (tenths % 10 == 0) return std::to_string(tenths / 10);
+  return formatText("%s%ld.%ld", tenths < 0 ? "-" : "", std::labs(tenths) / 10,
+                    std::labs(tenths) % 10);
+}
+
+std::string point(double x, double y) {
+  return coordinate(x) + " " + coordinate(y);
+}
+
+// The bottom of the ranks' axis, a tick, and the step between its ticks: at most five steps.
+struct RankAxis {
+  int bottom;
+  int step;
+};
+
+RankAxis rankAxis(int worst) {
+  static constexpr int kSteps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
+  int step = kSteps[0];
+  for (int candidate : kSteps) {
+    step = candidate;
+    if ((worst + candidate - 1) / candidate <= 5) break;
+  }
+  const int bottom = std::max(5, (worst + step - 1) / step * step);
+  return {bottom, step};
+}
+
+}  // namespace
+
+std::string seasonChart(std::string_view id, std::string_view caption,
+                        const std::vector<NightDate>& nights, const std::vector<ChartLine>& all) {
+  const std::vector<ChartLine> lines(
+      all.begin(),
+      all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), kSeasonChartLines)));
+  const std::size_t count = nights.size();
+  int worst = 1;
+  for (const ChartLine& line : lines) {
+    for (int rank : line.ranks) worst = std::max(worst, rank);
+  }
+  const RankAxis axis = rankAxis(worst);
+  const auto xOf = [&](std::size_t night) {
+    return count < 2 ? kLastX
+                     : kFirstX + (kLastX - kFirstX) * static_cast<double>(night) /
+                                     static_cast<double>(count - 1);
+  };
+  const auto yOf = [&](int rank) {
+    return kTopY + (kBottomY - kTopY) * (rank - 1) / (axis.bottom - 1);
+  };
+  const std::string name(id);
+  const std::string first = count == 0 ? "" : nightDateText(nights.front());
+  const std::string last = count == 0 ? "" : nightDateText(nights.back());
+
+  std::string svg =
+      "<figure class=\"season\">\n<svg class=\"chart\" viewBox=\"0 0 320 180\" "
+      "role=\"img\"><title>";
+  svg += htmlText(std::string(caption));
+  svg += count == 1
+             ? formatText(": the ranks of tonight's first %zu on the season's first night, %s",
+                          lines.size(), last.c_str())
+             : formatText(
+                   ": the ranks of tonight's first %zu on the season's %zu nights, "
+                   "%s to %s",
+                   lines.size(), count, first.c_str(), last.c_str());
+  svg += "</title>\n<defs>";
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    svg += formatText("<%s id=\"%s-k%zu\" %s/>", kMarkers[k].element, name.c_str(), k + 1,
+                      kMarkers[k].shape);
+  }
+  svg += "</defs>\n";
+
+  // The axes, their ticks and their text.
+  std::string ticks =
+      "M" + point(kAxisX, kTopY - 8) + "V" + coordinate(kBottomY) + "H" + coordinate(kLastX + 4);
+  std::string tickText = "<text class=\"tick\" x=\"0\" y=\"12\">Rank</text>\n";
+  for (int rank = 1; rank <= axis.bottom;
+       rank = rank == 1 && axis.step > 1 ? axis.step : rank + axis.step) {
+    const double y = yOf(rank);
+    ticks += "M" + point(kAxisX - 4, y) + "h4";
+    tickText += "<text class=\"tick\" x=\"" + coordinate(kAxisX - 6) + "\" y=\"" +
+                coordinate(y + 4) + "\" text-anchor=\"end\">" + std::to_string(rank) + "</text>\n";
+  }
+  svg += "<path class=\"axis\" d=\"" + ticks + "\"/>\n" + tickText;
+  if (count > 1) {
+    svg += "<text x=\"" + coordinate(kFirstX) + "\" y=\"162\" text-anchor=\"start\">" + first +
+           "</text>\n";
+  }
+  if (count > 0) {
+    svg += "<text x=\"" + coordinate(kLastX) + "\" y=\"162\" text-anchor=\"end\">" + last +
+           "</text>\n";
+    svg += formatText("<text x=\"168\" y=\"176\" text-anchor=\"middle\">%zu night%s</text>\n",
+                      count, count == 1 ? "" : "s");
+  }
+
+  // The letters at the lines' ends, kept apart where the ends are close: pushed down in the
+  // order of the ends, then up from the bottom where they ran past it.
+  std::vector<double> ends(lines.size(), kBottomY);
+  std::vector<double> letters(lines.size(), kBottomY);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::vector<int>& ranks = lines[k].ranks;
+    if (!ranks.empty() && ranks.back() > 0) ends[k] = yOf(ranks.back());
+  }
+  std::vector<std::size_t> order(lines.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return ends[a] < ends[b]; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    letters[order[i]] =
+        i == 0 ? ends[order[i]] : std::max(ends[order[i]], letters[order[i - 1]] + kLetterSpacing);
+  }
+  for (std::size_t i = order.size(); i-- > 0;) {
+    const double limit = i + 1 == order.size() ? kBottomY : letters[order[i + 1]] - kLetterSpacing;
+    letters[order[i]] = std::min(letters[order[i]], limit);
+  }
+
+  // Each line: its parts, its markers at the first night of each part, on tonight and every
+  // `every` nights back from it, and its letter.
+  const std::size_t every = std::max<std::size_t>(1, (count + 11) / 12);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::vector<int>& ranks = lines[k].ranks;
+    std::string path;
+    std::string markers;
+    for (std::size_t i = 0; i < std::min(ranks.size(), count); ++i) {
+      if (ranks[i] <= 0) continue;
+      const bool startsPart = i == 0 || ranks[i - 1] <= 0;
+      const std::string at = point(xOf(i), yOf(ranks[i]));
+      path += (startsPart ? "M" : " ") + at;
+      if (startsPart || (count - 1 - i) % every == 0) {
+        markers += formatText("<use href=\"#%s-k%zu\" x=\"%s\" y=\"%s\"/>", name.c_str(), k + 1,
+                              coordinate(xOf(i)).c_str(), coordinate(yOf(ranks[i])).c_str());
+      }
+    }
+    svg += formatText("<g class=\"k%zu\">", k + 1);
+    if (!path.empty()) svg += "<path class=\"line\" d=\"" + path + "\"/>";
+    svg += markers;
+    if (std::abs(letters[k] - ends[k]) > 1) {
+      svg += "<path class=\"leader\" d=\"M" + point(kLastX + 4, ends[k]) + "L" +
+             point(kLastX + 8, letters[k]) + "\"/>";
+    }
+    svg += formatText("<text x=\"%s\" y=\"%s\">%c</text></g>\n", coordinate(kLastX + 10).c_str(),
+                      coordinate(letters[k] + 4).c_str(), static_cast<char>('A' + k));
+  }
+  svg += "</svg>\n<figcaption>The season so far: the ranks of tonight's first ";
+  svg += std::to_string(lines.size());
+  svg += "\n<ol class=\"legend\">\n";
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    svg += formatText(
+        "<li><svg class=\"key k%zu\" viewBox=\"-10 -5 20 10\" aria-hidden=\"true\">"
+        "<path class=\"line\" d=\"M-9 0H9\"/><use href=\"#%s-k%zu\"/></svg>%c ",
+        k + 1, name.c_str(), k + 1, static_cast<char>('A' + k));
+    svg += htmlText(webText(lines[k].name)) + "</li>\n";
+  }
+  svg += "</ol>\n</figcaption>\n</figure>\n";
+  return svg;
+}
+
+}  // namespace kvscorer

@@ -44,7 +44,7 @@ tbody th { white-space: nowrap; }
 tbody tr { border-bottom: 1px solid #777; }
 a { color: #5ff; }
 a:focus-visible { outline: 2px solid #ff5; outline-offset: 2px; }
-.mark { display: block; white-space: normal; }
+.mark { display: block; white-space: normal; font-size: 0.875em; }
 .starts { color: #5f5; }
 .ends { color: #f5f; }
 .none { font-style: italic; }
@@ -94,10 +94,12 @@ std::string nightsHtml(const std::string& game, const std::string& leagueId,
         "</thead>\n<tbody>\n";
     for (std::size_t i = nights.size(); i-- > 0;) {
       const std::string date = nightDateText(nights[i].date);
-      html += "<tr><th scope=\"row\"><a href=\"" + nightPagePath(nights[i].date) +
-              "\"><time datetime=\"" + date + "\">" + date + "</time></a></th>" +
-              tableCell(nights[i].systems, systems[i]) + tableCell(nights[i].players, players[i]) +
-              "</tr>\n";
+      html += formatText(
+          "<tr><th scope=\"row\"><a href=\"%s\"><time datetime=\"%s\">%s</time></a></th>",
+          nightPagePath(nights[i].date).c_str(), date.c_str(), date.c_str());
+      html += tableCell(nights[i].systems, systems[i]);
+      html += tableCell(nights[i].players, players[i]);
+      html += "</tr>\n";
     }
     html += "</tbody>\n</table>\n";
   }

@@ -8,7 +8,8 @@ namespace {
 void writeTable(std::string& text, const NightOfTable& table) {
   text += table.startsSeason ? kSeasonStartsMark : kSeasonGoesOnMark;
   if (!table.leader) return;
-  const std::string_view shown = ShownName(*table.leader).view();
+  const ShownName name(*table.leader);
+  const std::string_view shown = name.view();
   text += kLeaderMark;
   text += shown.substr(0, shown.find_last_not_of(' ') + 1);
 }

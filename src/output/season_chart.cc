@@ -92,6 +92,124 @@ RankAxis rankAxis(int worst) {
   return {bottom, step};
 }
 
+// Where the chart puts a night and a rank.
+struct Scale {
+  std::size_t nights;
+  RankAxis ranks;
+
+  double x(std::size_t night) const {
+    if (nights < 2) return kLastX;
+    return kFirstX +
+           (kLastX - kFirstX) * static_cast<double>(night) / static_cast<double>(nights - 1);
+  }
+  double y(int rank) const { return kTopY + (kBottomY - kTopY) * (rank - 1) / (ranks.bottom - 1); }
+};
+
+// What the chart shows, as its <title> says it to screen readers.
+std::string title(std::string_view caption, const std::vector<NightDate>& nights,
+                  std::size_t lines) {
+  const std::string last = nights.empty() ? "" : nightDateText(nights.back());
+  if (nights.size() < 2) {
+    return htmlText(caption) +
+           formatText(": the ranks of tonight's first %zu on the season's first night, %s", lines,
+                      last.c_str());
+  }
+  return htmlText(caption) +
+         formatText(": the ranks of tonight's first %zu on the season's %zu nights, %s to %s",
+                    lines, nights.size(), nightDateText(nights.front()).c_str(), last.c_str());
+}
+
+// The axes with their ticks, the ranks' heading and numbers, and the dates of the first and
+// the last night with the count of nights between them.
+std::string axes(const Scale& scale, const std::vector<NightDate>& nights) {
+  std::string path =
+      "M" + point(kAxisX, kTopY - 8) + "V" + coordinate(kBottomY) + "H" + coordinate(kLastX + 4);
+  std::string text = "<text class=\"tick\" x=\"0\" y=\"12\">Rank</text>\n";
+  const RankAxis& ranks = scale.ranks;
+  for (int rank = 1; rank <= ranks.bottom;
+       rank = rank == 1 && ranks.step > 1 ? ranks.step : rank + ranks.step) {
+    const double y = scale.y(rank);
+    path += "M" + point(kAxisX - 4, y) + "h4";
+    text += formatText("<text class=\"tick\" x=\"%s\" y=\"%s\" text-anchor=\"end\">%d</text>\n",
+                       coordinate(kAxisX - 6).c_str(), coordinate(y + 4).c_str(), rank);
+  }
+  if (nights.size() > 1) {
+    text += formatText("<text x=\"%s\" y=\"162\" text-anchor=\"start\">%s</text>\n",
+                       coordinate(kFirstX).c_str(), nightDateText(nights.front()).c_str());
+  }
+  if (!nights.empty()) {
+    text += formatText("<text x=\"%s\" y=\"162\" text-anchor=\"end\">%s</text>\n",
+                       coordinate(kLastX).c_str(), nightDateText(nights.back()).c_str());
+    text += formatText("<text x=\"168\" y=\"176\" text-anchor=\"middle\">%zu night%s</text>\n",
+                       nights.size(), nights.size() == 1 ? "" : "s");
+  }
+  return "<path class=\"axis\" d=\"" + path + "\"/>\n" + text;
+}
+
+// Where the letters at the lines' ends stand: at the ends, kept apart where they are close,
+// pushed down in the order of the ends, then up from the bottom where they ran past it.
+std::vector<double> letterPlaces(const std::vector<double>& ends) {
+  std::vector<std::size_t> order(ends.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return ends[a] < ends[b]; });
+  std::vector<double> places = ends;
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    places[order[i]] = std::max(places[order[i]], places[order[i - 1]] + kLetterSpacing);
+  }
+  for (std::size_t i = order.size(); i-- > 0;) {
+    const double limit = i + 1 == order.size() ? kBottomY : places[order[i + 1]] - kLetterSpacing;
+    places[order[i]] = std::min(places[order[i]], limit);
+  }
+  return places;
+}
+
+// Line `k` (from 0) of the chart `id`: its parts, its markers on the first night of each part,
+// on tonight and every `every` nights back from it, and its letter, with a leader to its end
+// where the letter had to move.
+std::string chartLine(const std::string& id, std::size_t k, const std::vector<int>& ranks,
+                      const Scale& scale, double end, double letter) {
+  const std::size_t every = std::max<std::size_t>(1, (scale.nights + 11) / 12);
+  std::string path;
+  std::string markers;
+  for (std::size_t i = 0; i < std::min(ranks.size(), scale.nights); ++i) {
+    if (ranks[i] <= 0) continue;
+    const bool startsPart = i == 0 || ranks[i - 1] <= 0;
+    const double x = scale.x(i);
+    const double y = scale.y(ranks[i]);
+    path += (startsPart ? "M" : " ") + point(x, y);
+    if (startsPart || (scale.nights - 1 - i) % every == 0) {
+      markers += formatText("<use href=\"#%s-k%zu\" x=\"%s\" y=\"%s\"/>", id.c_str(), k + 1,
+                            coordinate(x).c_str(), coordinate(y).c_str());
+    }
+  }
+  std::string svg = formatText("<g class=\"k%zu\">", k + 1);
+  if (!path.empty()) svg += "<path class=\"line\" d=\"" + path + "\"/>";
+  svg += markers;
+  if (std::abs(letter - end) > 1) {
+    svg += "<path class=\"leader\" d=\"M" + point(kLastX + 4, end) + "L" +
+           point(kLastX + 8, letter) + "\"/>";
+  }
+  return svg + formatText("<text x=\"%s\" y=\"%s\">%c</text></g>\n",
+                          coordinate(kLastX + 10).c_str(), coordinate(letter + 4).c_str(),
+                          static_cast<char>('A' + k));
+}
+
+// The legend: each line's marker on a short stroke, its letter and the entry's name.
+std::string legend(const std::string& id, const std::vector<ChartLine>& lines) {
+  std::string html = formatText(
+      "<figcaption>The season so far: the ranks of tonight's first %zu\n<ol class=\"legend\">\n",
+      lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    html += formatText(
+        "<li><svg class=\"key k%zu\" viewBox=\"-10 -5 20 10\" aria-hidden=\"true\">"
+        "<path class=\"line\" d=\"M-9 0H9\"/><use href=\"#%s-k%zu\"/></svg>%c ",
+        k + 1, id.c_str(), k + 1, static_cast<char>('A' + k));
+    html += htmlText(webText(lines[k].name)) + "</li>\n";
+  }
+  return html + "</ol>\n</figcaption>\n";
+}
+
 }  // namespace
 
 std::string seasonChart(std::string_view id, std::string_view caption,
@@ -99,125 +217,32 @@ std::string seasonChart(std::string_view id, std::string_view caption,
   const std::vector<ChartLine> lines(
       all.begin(),
       all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), kSeasonChartLines)));
-  const std::size_t count = nights.size();
   int worst = 1;
   for (const ChartLine& line : lines) {
     for (int rank : line.ranks) worst = std::max(worst, rank);
   }
-  const RankAxis axis = rankAxis(worst);
-  const auto xOf = [&](std::size_t night) {
-    return count < 2 ? kLastX
-                     : kFirstX + (kLastX - kFirstX) * static_cast<double>(night) /
-                                     static_cast<double>(count - 1);
-  };
-  const auto yOf = [&](int rank) {
-    return kTopY + (kBottomY - kTopY) * (rank - 1) / (axis.bottom - 1);
-  };
+  const Scale scale{nights.size(), rankAxis(worst)};
   const std::string name(id);
-  const std::string first = count == 0 ? "" : nightDateText(nights.front());
-  const std::string last = count == 0 ? "" : nightDateText(nights.back());
 
   std::string svg =
       "<figure class=\"season\">\n<svg class=\"chart\" viewBox=\"0 0 320 180\" "
-      "role=\"img\"><title>";
-  svg += htmlText(std::string(caption));
-  svg += count == 1
-             ? formatText(": the ranks of tonight's first %zu on the season's first night, %s",
-                          lines.size(), last.c_str())
-             : formatText(
-                   ": the ranks of tonight's first %zu on the season's %zu nights, "
-                   "%s to %s",
-                   lines.size(), count, first.c_str(), last.c_str());
-  svg += "</title>\n<defs>";
+      "role=\"img\"><title>" +
+      title(caption, nights, lines.size()) + "</title>\n<defs>";
   for (std::size_t k = 0; k < lines.size(); ++k) {
     svg += formatText("<%s id=\"%s-k%zu\" %s/>", kMarkers[k].element, name.c_str(), k + 1,
                       kMarkers[k].shape);
   }
-  svg += "</defs>\n";
-
-  // The axes, their ticks and their text.
-  std::string ticks =
-      "M" + point(kAxisX, kTopY - 8) + "V" + coordinate(kBottomY) + "H" + coordinate(kLastX + 4);
-  std::string tickText = "<text class=\"tick\" x=\"0\" y=\"12\">Rank</text>\n";
-  for (int rank = 1; rank <= axis.bottom;
-       rank = rank == 1 && axis.step > 1 ? axis.step : rank + axis.step) {
-    const double y = yOf(rank);
-    ticks += "M" + point(kAxisX - 4, y) + "h4";
-    tickText += "<text class=\"tick\" x=\"" + coordinate(kAxisX - 6) + "\" y=\"" +
-                coordinate(y + 4) + "\" text-anchor=\"end\">" + std::to_string(rank) + "</text>\n";
-  }
-  svg += "<path class=\"axis\" d=\"" + ticks + "\"/>\n" + tickText;
-  if (count > 1) {
-    svg += "<text x=\"" + coordinate(kFirstX) + "\" y=\"162\" text-anchor=\"start\">" + first +
-           "</text>\n";
-  }
-  if (count > 0) {
-    svg += "<text x=\"" + coordinate(kLastX) + "\" y=\"162\" text-anchor=\"end\">" + last +
-           "</text>\n";
-    svg += formatText("<text x=\"168\" y=\"176\" text-anchor=\"middle\">%zu night%s</text>\n",
-                      count, count == 1 ? "" : "s");
-  }
-
-  // The letters at the lines' ends, kept apart where the ends are close: pushed down in the
-  // order of the ends, then up from the bottom where they ran past it.
+  svg += "</defs>\n" + axes(scale, nights);
   std::vector<double> ends(lines.size(), kBottomY);
-  std::vector<double> letters(lines.size(), kBottomY);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::vector<int>& ranks = lines[k].ranks;
-    if (!ranks.empty() && ranks.back() > 0) ends[k] = yOf(ranks.back());
+    if (!ranks.empty() && ranks.back() > 0) ends[k] = scale.y(ranks.back());
   }
-  std::vector<std::size_t> order(lines.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return ends[a] < ends[b]; });
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    letters[order[i]] =
-        i == 0 ? ends[order[i]] : std::max(ends[order[i]], letters[order[i - 1]] + kLetterSpacing);
-  }
-  for (std::size_t i = order.size(); i-- > 0;) {
-    const double limit = i + 1 == order.size() ? kBottomY : letters[order[i + 1]] - kLetterSpacing;
-    letters[order[i]] = std::min(letters[order[i]], limit);
-  }
-
-  // Each line: its parts, its markers at the first night of each part, on tonight and every
-  // `every` nights back from it, and its letter.
-  const std::size_t every = std::max<std::size_t>(1, (count + 11) / 12);
+  const std::vector<double> letters = letterPlaces(ends);
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const std::vector<int>& ranks = lines[k].ranks;
-    std::string path;
-    std::string markers;
-    for (std::size_t i = 0; i < std::min(ranks.size(), count); ++i) {
-      if (ranks[i] <= 0) continue;
-      const bool startsPart = i == 0 || ranks[i - 1] <= 0;
-      const std::string at = point(xOf(i), yOf(ranks[i]));
-      path += (startsPart ? "M" : " ") + at;
-      if (startsPart || (count - 1 - i) % every == 0) {
-        markers += formatText("<use href=\"#%s-k%zu\" x=\"%s\" y=\"%s\"/>", name.c_str(), k + 1,
-                              coordinate(xOf(i)).c_str(), coordinate(yOf(ranks[i])).c_str());
-      }
-    }
-    svg += formatText("<g class=\"k%zu\">", k + 1);
-    if (!path.empty()) svg += "<path class=\"line\" d=\"" + path + "\"/>";
-    svg += markers;
-    if (std::abs(letters[k] - ends[k]) > 1) {
-      svg += "<path class=\"leader\" d=\"M" + point(kLastX + 4, ends[k]) + "L" +
-             point(kLastX + 8, letters[k]) + "\"/>";
-    }
-    svg += formatText("<text x=\"%s\" y=\"%s\">%c</text></g>\n", coordinate(kLastX + 10).c_str(),
-                      coordinate(letters[k] + 4).c_str(), static_cast<char>('A' + k));
+    svg += chartLine(name, k, lines[k].ranks, scale, ends[k], letters[k]);
   }
-  svg += "</svg>\n<figcaption>The season so far: the ranks of tonight's first ";
-  svg += std::to_string(lines.size());
-  svg += "\n<ol class=\"legend\">\n";
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    svg += formatText(
-        "<li><svg class=\"key k%zu\" viewBox=\"-10 -5 20 10\" aria-hidden=\"true\">"
-        "<path class=\"line\" d=\"M-9 0H9\"/><use href=\"#%s-k%zu\"/></svg>%c ",
-        k + 1, name.c_str(), k + 1, static_cast<char>('A' + k));
-    svg += htmlText(webText(lines[k].name)) + "</li>\n";
-  }
-  svg += "</ol>\n</figcaption>\n</figure>\n";
-  return svg;
+  return svg + "</svg>\n" + legend(name, lines) + "</figure>\n";
 }
 
 }  // namespace kvscorer

@@ -86,8 +86,8 @@ std::string nightsHtml(const std::string& game, const std::string& leagueId,
   if (nights.empty()) {
     html += "<p>The archive holds no night yet.</p>\n";
   } else {
-    html += formatText("<p>The archive: %zu night%s, newest first.</p>\n", nights.size(),
-                       nights.size() == 1 ? "" : "s");
+    html += formatText("<p>The archive: %d night%s, newest first.</p>\n",
+                       static_cast<int>(nights.size()), nights.size() == 1 ? "" : "s");
     html +=
         "<table>\n<caption>Nights</caption>\n<thead>\n<tr><th scope=\"col\">Night</th>"
         "<th scope=\"col\">Leading system</th><th scope=\"col\">Leading player</th></tr>\n"

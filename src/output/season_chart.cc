@@ -63,6 +63,11 @@ constexpr Marker kMarkers[kSeasonChartLines] = {
     {"path", "d=\"M0 3.8 3.4-2.2H-3.4z\""},
 };
 
+// A count for "%d": the Windows build checks formats as its C library has them, without "%zu".
+int count(std::size_t value) {
+  return static_cast<int>(value);
+}
+
 // A coordinate to a tenth, without a trailing ".0".
 std::string coordinate(double value) {
   const long tenths = std::lround(value * 10);
@@ -111,12 +116,13 @@ std::string title(std::string_view caption, const std::vector<NightDate>& nights
   const std::string last = nights.empty() ? "" : nightDateText(nights.back());
   if (nights.size() < 2) {
     return htmlText(caption) +
-           formatText(": the ranks of tonight's first %zu on the season's first night, %s", lines,
-                      last.c_str());
+           formatText(": the ranks of tonight's first %d on the season's first night, %s",
+                      count(lines), last.c_str());
   }
   return htmlText(caption) +
-         formatText(": the ranks of tonight's first %zu on the season's %zu nights, %s to %s",
-                    lines, nights.size(), nightDateText(nights.front()).c_str(), last.c_str());
+         formatText(": the ranks of tonight's first %d on the season's %d nights, %s to %s",
+                    count(lines), count(nights.size()), nightDateText(nights.front()).c_str(),
+                    last.c_str());
 }
 
 // The axes with their ticks, the ranks' heading and numbers, and the dates of the first and
@@ -140,8 +146,8 @@ std::string axes(const Scale& scale, const std::vector<NightDate>& nights) {
   if (!nights.empty()) {
     text += formatText("<text x=\"%s\" y=\"162\" text-anchor=\"end\">%s</text>\n",
                        coordinate(kLastX).c_str(), nightDateText(nights.back()).c_str());
-    text += formatText("<text x=\"168\" y=\"176\" text-anchor=\"middle\">%zu night%s</text>\n",
-                       nights.size(), nights.size() == 1 ? "" : "s");
+    text += formatText("<text x=\"168\" y=\"176\" text-anchor=\"middle\">%d night%s</text>\n",
+                       count(nights.size()), nights.size() == 1 ? "" : "s");
   }
   return "<path class=\"axis\" d=\"" + path + "\"/>\n" + text;
 }
@@ -179,11 +185,11 @@ std::string chartLine(const std::string& id, std::size_t k, const std::vector<in
     const double y = scale.y(ranks[i]);
     path += (startsPart ? "M" : " ") + point(x, y);
     if (startsPart || (scale.nights - 1 - i) % every == 0) {
-      markers += formatText("<use href=\"#%s-k%zu\" x=\"%s\" y=\"%s\"/>", id.c_str(), k + 1,
+      markers += formatText("<use href=\"#%s-k%d\" x=\"%s\" y=\"%s\"/>", id.c_str(), count(k + 1),
                             coordinate(x).c_str(), coordinate(y).c_str());
     }
   }
-  std::string svg = formatText("<g class=\"k%zu\">", k + 1);
+  std::string svg = formatText("<g class=\"k%d\">", count(k + 1));
   if (!path.empty()) svg += "<path class=\"line\" d=\"" + path + "\"/>";
   svg += markers;
   if (std::abs(letter - end) > 1) {
@@ -198,13 +204,13 @@ std::string chartLine(const std::string& id, std::size_t k, const std::vector<in
 // The legend: each line's marker on a short stroke, its letter and the entry's name.
 std::string legend(const std::string& id, const std::vector<ChartLine>& lines) {
   std::string html = formatText(
-      "<figcaption>The season so far: the ranks of tonight's first %zu\n<ol class=\"legend\">\n",
-      lines.size());
+      "<figcaption>The season so far: the ranks of tonight's first %d\n<ol class=\"legend\">\n",
+      count(lines.size()));
   for (std::size_t k = 0; k < lines.size(); ++k) {
     html += formatText(
-        "<li><svg class=\"key k%zu\" viewBox=\"-10 -5 20 10\" aria-hidden=\"true\">"
-        "<path class=\"line\" d=\"M-9 0H9\"/><use href=\"#%s-k%zu\"/></svg>%c ",
-        k + 1, id.c_str(), k + 1, static_cast<char>('A' + k));
+        "<li><svg class=\"key k%d\" viewBox=\"-10 -5 20 10\" aria-hidden=\"true\">"
+        "<path class=\"line\" d=\"M-9 0H9\"/><use href=\"#%s-k%d\"/></svg>%c ",
+        count(k + 1), id.c_str(), count(k + 1), static_cast<char>('A' + k));
     html += htmlText(webText(lines[k].name)) + "</li>\n";
   }
   return html + "</ol>\n</figcaption>\n";
@@ -229,7 +235,7 @@ std::string seasonChart(std::string_view id, std::string_view caption,
       "role=\"img\"><title>" +
       title(caption, nights, lines.size()) + "</title>\n<defs>";
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    svg += formatText("<%s id=\"%s-k%zu\" %s/>", kMarkers[k].element, name.c_str(), k + 1,
+    svg += formatText("<%s id=\"%s-k%d\" %s/>", kMarkers[k].element, name.c_str(), count(k + 1),
                       kMarkers[k].shape);
   }
   svg += "</defs>\n" + axes(scale, nights);

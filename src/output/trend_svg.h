@@ -8,8 +8,9 @@
 // <title> gives the ranks as text, oldest first, for screen readers:
 // "Ranks, oldest first: 3, 2, not listed, 1".
 //
-// The markup is kept small, since a full-scale page has 1,998 of them: about 120 bytes and
-// 4 bytes a night, the style in kTrendStyle, which the page includes, with its print form.
+// The markup is kept small, since a full-scale page has 1,998 of them: about 100 bytes and up
+// to 10 a night (380 bytes for 30 nights of three-digit ranks), the style in kTrendStyle,
+// which the page includes, with its print form.
 #pragma once
 
 #include <string>
@@ -22,8 +23,8 @@ namespace kvscorer {
 // where it was not listed. Of more than kRowTrendNights, the latest.
 std::string trendSvg(const std::vector<int>& ranks);
 
-// The style of the lines: 60 by 16 px, a cyan stroke on black (11.7:1), dark blue on white in
-// print (12.6:1).
+// The style of the lines: 60 by 16 px, a cyan stroke on black (17:1), dark blue on white in
+// print (13:1).
 extern const std::string_view kTrendStyle;
 
 }  // namespace kvscorer

@@ -26,4 +26,18 @@ std::int32_t leadingNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool isWholeNumber(std::string_view text) {
+  std::size_t at = 0;
+  auto skipWhiteSpace = [&] {
+    while (at < text.size() && isWhiteSpace(text[at])) ++at;
+  };
+  skipWhiteSpace();
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const std::size_t digits = at;
+  while (at < text.size() && static_cast<unsigned char>(text[at] - '0') < 10) ++at;
+  if (at == digits) return false;
+  skipWhiteSpace();
+  return at == text.size();
+}
+
 }  // namespace kvscorer

@@ -11,4 +11,8 @@ namespace kvscorer {
 
 std::int32_t leadingNumber(std::string_view text);
 
+// Whether `text` is a whole number and nothing else: white space, one optional sign, at least
+// one decimal digit, white space.
+bool isWholeNumber(std::string_view text);
+
 }  // namespace kvscorer

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/shown_text.h"
+
 namespace kvscorer {
 
 ShownName::ShownName(std::string_view name) {
@@ -14,10 +16,7 @@ ShownName::ShownName(std::string_view name) {
   std::memcpy(characters_, name.data(), length);
   // Over the whole buffer, a fixed count that the compiler turns into a few vector steps:
   // every row of a bulletin and every look-up of a previous rank passes through here.
-  for (char& c : characters_) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    c = byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
+  for (char& c : characters_) c = shownByte(c);
   length_ = static_cast<std::uint8_t>(length);
 }
 

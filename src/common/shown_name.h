@@ -1,10 +1,10 @@
 // A name as a ranking bulletin shows it: a system's, a player's or a player's BBS name.
 //
-// A row shows at most the first 25 characters of a name, and a NUL ends a name. Every byte
-// below 0x20, and 0x7F, is shown as "?": the bulletins go to callers' terminals, and a name
-// must not carry control codes to them (an escape sequence could recolour the screen, move
-// the cursor or set a caller's clipboard). Bytes from 0x80 up stay, for the callers'
-// terminals show them as the letters of code page 437.
+// A row shows at most the first 25 characters of a name, and a NUL ends a name (the line
+// reader has already made a NUL in a name's field blanks). The rest is the byte rule of every
+// text from outside (text/shown_text.h): each byte from 0x01 to 0x1F, and 0x7F, is shown as
+// "?", for the bulletins go to callers' terminals and a name must not carry control codes to
+// them; bytes from 0x80 up stay, the letters of code page 437.
 //
 // The next run reads a name back from its row, so the previous ranks are matched on this
 // shown form too.

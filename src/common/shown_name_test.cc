@@ -18,7 +18,9 @@ TEST(ShownName, ControlBytesShowAsQuestionMarksWithinTheFirst25Characters) {
     std::string shown;
   } cases[] = {
       {"a plain name", "Night Owl Exchange   ", "Night Owl Exchange   "},
-      {"every byte below 0x20 but NUL", everyControlByte.substr(0, 25), std::string(25, '?')},
+      {"the bytes from 0x01 to 0x19", everyControlByte.substr(0, 25), std::string(25, '?')},
+      {"the bytes from 0x1A to 0x1F, and DEL", "N" + everyControlByte.substr(25) + "\x7f",
+       "N???????"},
       {"DEL", "Del\x7f", "Del?"},
       {"an OSC 52 sequence", "X\x1b]52;c;aGk=\x07 BBS", "X?]52;c;aGk=? BBS"},
       {"a CSI sequence", "\x1b[2J\x1b[31mRed", "?[2J?[31mRed"},

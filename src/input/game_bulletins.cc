@@ -2,14 +2,15 @@
 
 #include "input/name_index.h"
 #include "input/ranking_line.h"
+#include "text/shown_text.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
 namespace {
 
 Status tooManyEntries(const std::string& path) {
-  return Status::error(
-      formatText("Too many entries in %s (at most %d).\n", path.c_str(), kTableCapacity));
+  return Status::error(formatText("Too many entries in %s (at most %d).\n",
+                                  shownOnConsole(path).c_str(), kTableCapacity));
 }
 
 // Runs the ranking-line scan of the bulletin `name` with `action`, which takes a line and a
@@ -21,9 +22,9 @@ Status readBulletin(FileReader& reader, const Directory& directory, const char* 
   BulletinScan scan = scanBulletin(reader, directory, name,
                                    [&](const LineBuffer& line) { return action(line, refusal); });
   if (scan.openFailure.failed()) {
-    return fileFailure(
-        formatText("Cannot open bulletin file (%s)", shownPath(directory, name).c_str()),
-        scan.openFailure);
+    return fileFailure(formatText("Cannot open bulletin file (%s)",
+                                  shownOnConsole(shownPath(directory, name)).c_str()),
+                       scan.openFailure);
   }
   return scan.readFailure.ok() ? refusal : scan.readFailure;
 }
@@ -86,9 +87,10 @@ Status readCategoryRanks(FileReader& reader, const Directory& directory,
       if (!pass.appendsMissingEntries) {
         refusal = Status::screen(
             "\n   **** BBS not found, mismatch in score files ***\n",
-            formatText("%s lists %s, which %s does not.\n", shownPath(directory, name).c_str(),
+            formatText("%s lists %s, which %s does not.\n",
+                       shownOnConsole(shownPath(directory, name)).c_str(),
                        quotedName(nameOfLine(line)).c_str(),
-                       shownPath(directory, pass.firstBulletin).c_str()));
+                       shownOnConsole(shownPath(directory, pass.firstBulletin)).c_str()));
         return false;
       }
       if (table.count == kTableCapacity) {

@@ -128,12 +128,13 @@ TEST(QuotedName, ShowsPrintableCharactersAndEscapesTheRest) {
   for (const auto& c : cases) EXPECT_EQ(quotedName(c.name), c.quoted) << c.name;
 }
 
-// A NUL ends a name: the same system, whatever the bytes after the NUL in each bulletin.
+// A NUL and what follows it in a name count as blanks: the same system, whatever the bytes
+// after the NUL in each bulletin.
 TEST_F(SystemBulletins, NulEndsAName) {
   writeFirst({std::string("(  1) Al\0pha", 13), systemLine(2, "Beta")});
   run.write("BBSSCORE.TXT", gameBulletin({std::string("(  1) Al\0xyz", 13)}));
   ASSERT_TRUE(readFirst().ok());
-  EXPECT_EQ(record(0).name.view(), "Al");
+  EXPECT_EQ(record(0).name.view(), "Al" + std::string(26, ' '));
   ASSERT_TRUE(readRanks("BBSSCORE.TXT", Category::kScore).ok());
   EXPECT_EQ(record(0).scoreRank, 1);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/leading_number.h"
+#include "text/shown_text.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
@@ -18,7 +19,8 @@ constexpr int kSecondNameWidth = 28;
 
 // The characters of `width` columns from `column` on, ending where the line's own characters
 // end: at its length, its line end (only ever its last character) or a NUL inside it, which
-// ends a name, so that a name matches whatever bytes stand after its NUL in each bulletin.
+// ends a second name, so that it matches whatever bytes stand after its NUL in each bulletin
+// (in the name's field, the scan has made a NUL blanks).
 std::string_view columns(const LineBuffer& line, int column, int width) {
   int length =
       line.length > 0 && line.text[line.length - 1] == '\n' ? line.length - 1 : line.length;
@@ -47,8 +49,26 @@ std::string_view nameOfLine(const LineBuffer& line) {
   return columns(line, kNameColumn, kNameWidth);
 }
 
+void blankTheNameAfterItsNul(LineBuffer& line) {
+  const bool lineEnd = line.length > 0 && line.text[line.length - 1] == '\n';
+  const int own = lineEnd ? line.length - 1 : line.length;
+  const int fieldEnd = kNameColumn + kNameWidth;
+  if (own <= kNameColumn) return;
+  void* nul = std::memchr(line.text + kNameColumn, '\0',
+                          static_cast<std::size_t>(std::min(own, fieldEnd) - kNameColumn));
+  if (nul == nullptr) return;
+  std::fill(static_cast<char*>(nul), line.text + fieldEnd, ' ');
+  if (own < fieldEnd) {
+    // The line ended inside the field: it ends after it now, with its line end.
+    line.length = fieldEnd;
+    if (lineEnd) line.text[line.length++] = '\n';
+    line.text[line.length] = '\0';
+  }
+}
+
 Status cannotReadBulletin(const std::string& path, const FileError& cause) {
-  return fileFailure(formatText("Cannot read bulletin file (%s)", path.c_str()), cause);
+  return fileFailure(formatText("Cannot read bulletin file (%s)", shownOnConsole(path).c_str()),
+                     cause);
 }
 
 std::string_view secondNameOfLine(const LineBuffer& line) {

@@ -38,6 +38,10 @@ std::int16_t rankOfLine(const LineBuffer& line);
 // Name of a line: columns 6 to 33 as they stand, trailing blanks included, ending early
 // where the line ends; the line end itself is never part of the name.
 std::string_view nameOfLine(const LineBuffer& line);
+// Makes a NUL in the name's field of a ranking line, and everything after it in that field,
+// blanks, up to column 33 even where the line ends before: the name then shows in its 25
+// columns, and its row keeps its columns and is read back under that name.
+void blankTheNameAfterItsNul(LineBuffer& line);
 // Second name of a line: from column 51, at most 28 characters, up to the line end.
 std::string_view secondNameOfLine(const LineBuffer& line);
 
@@ -63,6 +67,7 @@ ScanEnd rankingLineScan(TextInput& file, Action&& action) {
     taken = readLine(file, line);
   } while (taken && !isRankingLine(line));
   while (taken && isRankingLine(line)) {
+    blankTheNameAfterItsNul(line);
     if (!action(static_cast<const LineBuffer&>(line))) {
       file.close();
       return ScanEnd::kActionFailed;

@@ -125,6 +125,38 @@ TEST(NameOfLine, TakesColumnsSixToThirtyThreeAndNeverTheLineEnd) {
             nameOfLine(lineOf("(  1) Bob" + std::string(25, ' '))));
 }
 
+// A NUL in the name's field, and what follows it there, become blanks to column 33, where
+// the line ends before it too; nothing else of the line changes.
+TEST(BlankTheNameAfterItsNul, MakesTheRestOfTheNamesFieldBlanks) {
+  using namespace std::string_literals;
+  const std::string blanks18(18, ' ');
+  const struct {
+    const char* what;
+    std::string line;
+    std::string blanked;
+  } cases[] = {
+      {"a NUL inside a full-length name", "(  1) The Copper\0Lantern          843\n"s,
+       "(  1) The Copper" + blanks18 + "843\n"},
+      {"a NUL at the start of the name", "(  1) \0Copper Lantern"s + std::string(14, ' ') + "9\n",
+       "(  1) " + std::string(28, ' ') + " 9\n"},
+      {"a NUL in a line that ends inside the field", "(  1) The Copper\0La\n"s,
+       "(  1) The Copper" + blanks18 + "\n"},
+      {"the same without its line end", "(  1) The Copper\0La"s, "(  1) The Copper" + blanks18},
+      {"no NUL", "(  1) The Copper Lantern\n", "(  1) The Copper Lantern\n"},
+      {"a NUL in the rank field", "( \0 1) Name\n"s, "( \0 1) Name\n"s},
+      {"a NUL after the name's field", "(  1) " + std::string(28, 'n') + "\0" + "9\n",
+       "(  1) " + std::string(28, 'n') + "\0" + "9\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineBuffer line = lineOf(c.line);
+    blankTheNameAfterItsNul(line);
+    EXPECT_EQ(std::string(line.text, static_cast<std::size_t>(line.length)), c.blanked);
+  }
+  // The scan hands every ranking line over so.
+  EXPECT_EQ(scan("(  1) A\0B\r\n"s), Lines{"(  1) A" + std::string(27, ' ') + "\n"});
+}
+
 TEST(SecondNameOfLine, TakesAtMostTwentyEightCharactersFromColumnFiftyOne) {
   const std::string head = "(  1) " + std::string(28, 'p') + std::string(17, ' ');
   ASSERT_EQ(head.size(), 51u);

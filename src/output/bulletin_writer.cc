@@ -6,6 +6,7 @@
 #include "common/version.h"
 #include "output/write_failures.h"
 #include "platform/file_path.h"
+#include "text/shown_text.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
@@ -39,10 +40,10 @@ void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
       others == 1
           ? formatText("Warning: %s has 1 other name (a hard link); it keeps the previous "
                        "bulletin.\n",
-                       path.c_str())
+                       shownOnConsole(path).c_str())
           : formatText("Warning: %s has %lu other names (hard links); they keep the previous "
                        "bulletin.\n",
-                       path.c_str(), others));
+                       shownOnConsole(path).c_str(), others));
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   }
 
   bulletin.write(kBannerLine, kVersionText);
-  layout.writeHeadings(bulletin, content.game, content.leagueId.c_str());
+  layout.writeHeadings(bulletin, content.game, shownText(content.leagueId).c_str());
   for (const Ranking::Row& row : content.ranking.rows)
     layout.writeRow(bulletin, row.entry, row.rank);
 
@@ -105,12 +106,12 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   if (!pair.restore.failed()) return failed;
   // The first form could not be put back as it was: the sysop must know what stands there.
   std::string message = failed.errorMessage();
-  message +=
-      !pair.keptCopy.empty()
-          ? formatText("The previous %s could not be put back: %s. It is kept as %s.\n",
-                       paths.ansi.c_str(), pair.restore.reason().c_str(), pair.keptCopy.c_str())
-          : formatText("The new %s could not be removed: %s.\n", paths.ansi.c_str(),
-                       pair.restore.reason().c_str());
+  message += !pair.keptCopy.empty()
+                 ? formatText("The previous %s could not be put back: %s. It is kept as %s.\n",
+                              shownOnConsole(paths.ansi).c_str(), pair.restore.reason().c_str(),
+                              shownOnConsole(pair.keptCopy).c_str())
+                 : formatText("The new %s could not be removed: %s.\n",
+                              shownOnConsole(paths.ansi).c_str(), pair.restore.reason().c_str());
   return Status::error(message);
 }
 

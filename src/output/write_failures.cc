@@ -1,5 +1,6 @@
 #include "output/write_failures.h"
 
+#include "text/shown_text.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
@@ -7,19 +8,21 @@ namespace kvscorer {
 Status cannotOpenForWriting(const std::string& path, const FileError& error,
                             const std::string& failedDirectory) {
   if (failedDirectory.empty()) {
-    return fileFailure(formatText("Cannot open %s for writing", path.c_str()), error);
+    return fileFailure(formatText("Cannot open %s for writing", shownOnConsole(path).c_str()),
+                       error);
   }
-  return Status::error(formatText("Cannot open %s for writing: %s (directory %s).\n", path.c_str(),
-                                  error.reason().c_str(), failedDirectory.c_str()));
+  return Status::error(formatText("Cannot open %s for writing: %s (directory %s).\n",
+                                  shownOnConsole(path).c_str(), error.reason().c_str(),
+                                  shownOnConsole(failedDirectory).c_str()));
 }
 
 Status cannotWrite(const std::string& path, const FileError& error) {
-  return fileFailure(formatText("Cannot write %s", path.c_str()), error);
+  return fileFailure(formatText("Cannot write %s", shownOnConsole(path).c_str()), error);
 }
 
 Status cannotLock(const std::string& directory) {
   return Status::error(
-      formatText("Cannot lock %s: another process holds it.\n", directory.c_str()));
+      formatText("Cannot lock %s: another process holds it.\n", shownOnConsole(directory).c_str()));
 }
 
 }  // namespace kvscorer

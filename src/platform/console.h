@@ -9,11 +9,19 @@
 // log is plain text of "\n"-ended lines. Screen text and standard-output lines share one
 // stream in program order, and standard output is flushed before anything goes to standard
 // error. Standard error gets its text as it stands.
+//
+// Where a standard stream goes to the journal (platform/journal_stream.h), each line that a
+// failure writes to it starts with "<3>" (the failure itself and the lines that belong to it:
+// a hint, what to do), and each line of a warning with "<4>", so that the journal files them
+// as errors and warnings; every other line goes as it stands, at the journal's own info.
+// Every other stream gets no prefix.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/journal_stream.h"
 
 namespace kvscorer {
 
@@ -31,12 +39,15 @@ struct ScreenDriver {
 class Console {
  public:
   // `terminal`: standard output is a terminal that takes SGR sequences; otherwise it is a
-  // file or a pipe, which gets no CR.
-  Console(std::FILE* out, std::FILE* err, bool terminal)
-      : out_(out), err_(err), terminal_(terminal), screenLike_(terminal) {}
+  // file or a pipe, which gets no CR. `journal`: the streams that go to the journal.
+  Console(std::FILE* out, std::FILE* err, bool terminal, JournalStreams journal = {})
+      : out_{out, journal.out},
+        err_{err, journal.err},
+        terminal_(terminal),
+        screenLike_(terminal) {}
   // Standard output is a screen that `driver` colours (a console window): a terminal too.
   Console(std::FILE* out, std::FILE* err, const ScreenDriver* driver)
-      : out_(out), err_(err), terminal_(false), screenLike_(true), driver_(driver) {}
+      : out_{out, false}, err_{err, false}, terminal_(false), screenLike_(true), driver_(driver) {}
 
   // The console of this process: its standard streams, coloured when standard output is a
   // terminal or a console window, and without CRs on standard output anywhere else.
@@ -50,17 +61,33 @@ class Console {
   // Writes straight to the screen at the cursor, in the current colour; "\n" and "\r" are
   // not translated (away from a terminal the "\r" is dropped).
   void screen(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The same for a failure that the screen shows.
+  void screenFailure(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Standard output (away from a terminal without its CRs).
   void out(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Standard error.
+  // Standard error: a failure, and the lines that belong to it.
   void err(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Standard error: a warning.
+  void warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
  private:
-  // Writes to standard output; away from a terminal without the text's CRs.
-  void putOut(std::string text);
+  enum class Priority : unsigned char { kInfo, kWarning, kFailure };
+  // A stream of the console: its file, whether it goes to the journal, and whether the next
+  // byte starts a line.
+  struct Stream {
+    std::FILE* file;
+    bool journal;
+    bool atLineStart = true;
+  };
 
-  std::FILE* out_;
-  std::FILE* err_;
+  void screenText(std::string text, Priority priority);
+  // Writes to standard output; away from a terminal without the text's CRs.
+  void putOut(std::string text, Priority priority = Priority::kInfo);
+  void putErr(const std::string& text, Priority priority);
+  static void put(Stream& stream, const std::string& text, Priority priority);
+
+  Stream out_;
+  Stream err_;
   bool terminal_;    // takes SGR sequences
   bool screenLike_;  // a terminal or a console window: CRs go out as they stand
   const ScreenDriver* driver_ = nullptr;

@@ -65,6 +65,53 @@ TEST(Console, StandardOutputComesOutBeforeStandardError) {
             "later\n");
 }
 
+std::string contents(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  char text[512] = {};
+  std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+  return std::string(text, length);
+}
+
+// On a stream that goes to the journal, each line of a failure starts with "<3>" and each line
+// of a warning with "<4>", wherever the text of a write ends; every other line, and every
+// other stream, is as it stands.
+TEST(Console, OnTheJournalsStreamEachLineOfAFailureOrWarningCarriesItsPriority) {
+  const struct {
+    JournalStreams journal;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{true, true},
+       "\nKelvaran 1.0 by V\n     * Reading X\n<3>\n<3>   **** BBS not found ***\n",
+       "<4>Warning: a.\n<3>Cannot b.\n<3>To c.\n<3>first second\n"},
+      {{false, true},
+       "\nKelvaran 1.0 by V\n     * Reading X\n\n   **** BBS not found ***\n",
+       "<4>Warning: a.\n<3>Cannot b.\n<3>To c.\n<3>first second\n"},
+      {{false, false},
+       "\nKelvaran 1.0 by V\n     * Reading X\n\n   **** BBS not found ***\n",
+       "Warning: a.\nCannot b.\nTo c.\nfirst second\n"},
+  };
+  for (const auto& c : cases) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    Console console(out, err, false, c.journal);
+    console.screen("\n\rKelvaran %s", "1.0");
+    console.out(" by V\n");
+    console.warn("Warning: a.\n");
+    console.err("Cannot b.\nTo c.\n");
+    console.out("     * Reading ");
+    console.out("X\n");
+    console.screenFailure("\n   **** BBS not found ***\n");
+    console.err("first ");
+    console.err("second\n");
+    EXPECT_EQ(contents(out), c.out);
+    EXPECT_EQ(contents(err), c.err);
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
 // A console window takes its colours through calls: each comes with the text written so far
 // already out, so that text and colours keep their order. It is a terminal: its text keeps
 // every CR.

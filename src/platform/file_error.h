@@ -40,6 +40,13 @@ class FileError {
   // The name is already taken (an exclusive create).
   bool nameTaken() const;
   bool isDirectory() const;
+  // A part of the path, or what it names, is not a directory where one was looked for.
+  bool notADirectory() const { return kind_ == Kind::kSystem && systemNotADirectory(code_); }
+  // The system or the scorer's own rules refused the user the file or a directory on its way.
+  bool permissionDenied() const {
+    return kind_ == Kind::kPermissionDenied ||
+           (kind_ == Kind::kSystem && systemPermissionDenied(code_));
+  }
   // The call was interrupted by a signal before it did anything, and may be made again.
   bool interrupted() const { return kind_ == Kind::kSystem && systemInterrupted(code_); }
   // Another process held the lock that a run waited for.
@@ -57,6 +64,8 @@ class FileError {
   static bool systemMissing(int code);
   static bool systemNameTaken(int code);
   static bool systemIsDirectory(int code);
+  static bool systemNotADirectory(int code);
+  static bool systemPermissionDenied(int code);
   static bool systemInterrupted(int code);
 
   Kind kind_ = Kind::kNone;

@@ -30,4 +30,12 @@ bool FileError::systemIsDirectory(int code) {
   return code == EISDIR;
 }
 
+bool FileError::systemNotADirectory(int code) {
+  return code == ENOTDIR;
+}
+
+bool FileError::systemPermissionDenied(int code) {
+  return code == EACCES || code == EPERM;
+}
+
 }  // namespace kvscorer

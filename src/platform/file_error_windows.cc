@@ -41,4 +41,13 @@ bool FileError::systemIsDirectory(int code) {
   return code == ERROR_DIRECTORY;
 }
 
+// A data directory that is a file is refused with ERROR_DIRECTORY (file_system_windows.cc).
+bool FileError::systemNotADirectory(int code) {
+  return code == ERROR_DIRECTORY;
+}
+
+bool FileError::systemPermissionDenied(int code) {
+  return code == ERROR_ACCESS_DENIED;
+}
+
 }  // namespace kvscorer

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/interruptions.h"
+#include "platform/journal_stream.h"
 
 namespace kvscorer {
 namespace {
@@ -119,8 +120,11 @@ void releaseInterruptions() {
 void endForWantOfMemory() {
   removeNotedFiles();
   std::fflush(stdout);
-  static const char kMessage[] = "Not enough memory.\n";
-  [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  // A failure, which the journal files as an error where standard error goes to it.
+  static const char kMessage[] = "<3>Not enough memory.\n";
+  const std::size_t prefix = journalStreams().err ? 0 : 3;
+  [[maybe_unused]] ssize_t written =
+      ::write(STDERR_FILENO, kMessage + prefix, sizeof kMessage - 1 - prefix);
   ::_exit(1);
 }
 

@@ -75,6 +75,13 @@ TEST(Check, FailsWhereARunWouldWithTheSameMessage) {
        },
        "DATA/BBSSCORE.TXT lists \"Stranger                    \", which DATA/BBSREG.TXT does "
        "not.\n"},
+      {"a data directory that does not exist",
+       [](TestRun& run) {
+         run.write("KVSCORER.CFG",
+                   testing::dosLines({run.file("missing"), "07", "BBOO", "3", "2", "1"}));
+       },
+       "Cannot open bulletin file (DATA/missing/BBSREG.TXT): No such file or directory.\n"
+       "Hint: line 1 of DATA/KVSCORER.CFG names DATA/missing, which does not exist.\n"},
       {"a missing bulletin", [](TestRun& run) { fs::remove(run.file("PLYWORTH.TXT")); },
        "Cannot open bulletin file (DATA/PLYWORTH.TXT): No such file or directory.\n"},
       {"too many entries",

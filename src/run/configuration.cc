@@ -4,6 +4,7 @@
 #include "output/player_bulletin.h"
 #include "output/system_bulletin.h"
 #include "platform/text_input.h"
+#include "text/shown_text.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
@@ -28,12 +29,23 @@ class LineReader {
     if (file_.readWholeLine(text, limit, &cut)) ++found_;
     if (cut) {
       warnings_.push_back(formatText("Warning: line %d of %s is cut to %d characters.\n", number_,
-                                     path_.c_str(), static_cast<int>(limit)));
+                                     shownOnConsole(path_).c_str(), static_cast<int>(limit)));
     }
     return text;
   }
-  // Four characters cannot leave the range of a 16-bit weight.
-  std::int16_t weight() { return static_cast<std::int16_t>(leadingNumber(text(kWeightLimit))); }
+  // Four characters cannot leave the range of a 16-bit weight. A text that is more than a
+  // whole number still gives its leading number, as ever, but the sysop hears of it: "O3"
+  // for "03" would score with 0.
+  std::int16_t weight() {
+    const std::string kept = text(kWeightLimit);
+    const auto weight = static_cast<std::int16_t>(leadingNumber(kept));
+    if (!kept.empty() && !isWholeNumber(kept)) {
+      warnings_.push_back(formatText(
+          "Warning: line %d of %s (\"%s\") is not a whole number; its weight is %d.\n", number_,
+          shownOnConsole(path_).c_str(), shownOnConsole(kept).c_str(), static_cast<int>(weight)));
+    }
+    return weight;
+  }
   int found() const { return found_; }
 
  private:
@@ -93,8 +105,9 @@ Configuration loadConfiguration(FileReader& reader, const Directory& from,
   Configuration configuration;
   TextInput file(reader);
   if (FileError error = file.open(from, path, &configuration.facts); error.failed()) {
-    configuration.status =
-        fileFailure(formatText("Cannot open config file (%s)", path.c_str()), error);
+    configuration.linkRefused = error.kind() == FileError::Kind::kPermissionDenied;
+    configuration.status = fileFailure(
+        formatText("Cannot open config file (%s)", shownOnConsole(path).c_str()), error);
     return configuration;
   }
   Settings& settings = configuration.settings;
@@ -108,12 +121,12 @@ Configuration loadConfiguration(FileReader& reader, const Directory& from,
   resolveGameAndPasses(settings);
   // The rest of a file that cannot be read is never taken for missing lines.
   if (file.failed()) {
-    configuration.status =
-        fileFailure(formatText("Cannot read config file (%s)", path.c_str()), file.readError());
+    configuration.status = fileFailure(
+        formatText("Cannot read config file (%s)", shownOnConsole(path).c_str()), file.readError());
   } else if (lines.found() < kLines) {
     configuration.warnings.push_back(
         formatText("Warning: %s has only %d of its 6 lines; the missing settings are empty or 0.\n",
-                   path.c_str(), lines.found()));
+                   shownOnConsole(path).c_str(), lines.found()));
   }
   return configuration;
 }

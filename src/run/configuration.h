@@ -5,8 +5,8 @@
 // 120, 4, 8, 4, 4 and 4 characters count and the rest of the line is dropped. Nothing is
 // validated: a short or garbled file loads with empty texts and zero weights where lines
 // are missing, and the loader warns of cut and missing lines. A weight is the leading
-// number of its line. The game kind resolves, once, the game and the description of both
-// passes.
+// number of its line, and the loader warns of one whose kept text is anything else than a
+// whole number. The game kind resolves, once, the game and the description of both passes.
 #pragma once
 
 #include <string>
@@ -26,6 +26,9 @@ struct Configuration {
   std::vector<std::string> warnings;
   // Who may change the file, for a run of the superuser to decide whether to take it.
   FileFacts facts;
+  // The file could not be opened because the lookup refused a link on its way (the link
+  // rule of the lookup), not because the system did.
+  bool linkRefused = false;
 };
 
 // Resolves, from the game kind of `settings`, its game and the description of both passes.

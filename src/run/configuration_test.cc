@@ -121,6 +121,68 @@ TEST(Configuration, CutAndMissingLinesAreWarnedOf) {
   }
 }
 
+// A weight whose kept text is not a whole number (white space, a sign, digits, white space)
+// still weighs its leading number, but is warned of, line by line after the line's cut; its
+// text is shown with control bytes as "?".
+TEST(Configuration, WeightsThatAreNoWholeNumbersAreWarnedOf) {
+  ScratchDirectory directory;
+  const std::string path = directory.file("KVSCORER.CFG");
+  auto weight = [&](int line, const std::string& shown, int value) {
+    return "Warning: line " + std::to_string(line) + " of " + path + " (\"" + shown +
+           "\") is not a whole number; its weight is " + std::to_string(value) + ".\n";
+  };
+  const struct {
+    std::string line;  // the first-category weight
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"3", {}},
+      {" 7", {}},
+      {"+7", {}},
+      {"-2", {}},
+      {"-0", {}},
+      {"0003", {}},
+      {"\t9\t", {}},
+      {" 7 ", {}},
+      {"", {}},
+      {"O3", {weight(4, "O3", 0)}},
+      {"7x", {weight(4, "7x", 7)}},
+      {"x7", {weight(4, "x7", 0)}},
+      {"1 2", {weight(4, "1 2", 1)}},
+      {"--3", {weight(4, "--3", 0)}},
+      {"+-3", {weight(4, "+-3", 0)}},
+      {"-", {weight(4, "-", 0)}},
+      {"   ", {weight(4, "   ", 0)}},
+      {"3\x1b", {weight(4, "3?", 3)}},
+      {std::string("3\0", 2), {weight(4, "3?", 3)}},
+      {"\xc2\x9b"
+       "1",
+       {weight(4, "?1", 0)}},
+      {"12345", {"Warning: line 4 of " + path + " is cut to 4 characters.\n"}},
+      {"12x45",
+       {"Warning: line 4 of " + path + " is cut to 4 characters.\n", weight(4, "12x4", 12)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing::writeFile(path, dosLines({"D", "07", "BBOO", c.line, "5", "3"}));
+    Configuration loaded =
+        loadConfiguration(realFileSystem(), currentDirectory(LinkRule::kAny), path);
+    EXPECT_TRUE(loaded.status.ok());
+    EXPECT_EQ(loaded.warnings, c.warnings);
+  }
+  // Line by line: a line's cut, then its weight, then the next line's; the missing lines last.
+  testing::writeFile(path, "D\r\n07\r\nBBOO\r\n7xyz9\r\nO3");
+  Configuration loaded =
+      loadConfiguration(realFileSystem(), currentDirectory(LinkRule::kAny), path);
+  EXPECT_EQ(loaded.settings.weights.firstCategory, 7);
+  EXPECT_EQ(loaded.settings.weights.score, 0);
+  EXPECT_EQ(loaded.warnings,
+            (std::vector<std::string>{
+                "Warning: line 4 of " + path + " is cut to 4 characters.\n", weight(4, "7xyz", 7),
+                weight(5, "O3", 0),
+                "Warning: " + path +
+                    " has only 5 of its 6 lines; the missing settings are empty or 0.\n"}));
+}
+
 TEST(Configuration, MissingFileFailsWithItsPath) {
   ScratchDirectory directory;
   std::string path = directory.file("NONE.CFG");

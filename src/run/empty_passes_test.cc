@@ -68,6 +68,18 @@ TEST(EmptyPasses, FailWhereThePreviousBulletinListsEntriesAndRunAsEverWhereItDoe
        1,
        {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"},
        nullptr},
+      // One row is a list of entries too.
+      {"previous-plain-form-of-one-row",
+       [](League& league) {
+         std::string plain = readFile(league.run.file("KVSCORES.TXT"));
+         const std::size_t second = plain.find("\r\n(", plain.find("\r\n(") + 2);
+         plain.erase(second, plain.find("\r\n\r\n", second) - second);
+         league.run.write("KVSCORES.TXT", plain);
+         league.caughtEmpty("BBSREG.TXT", "BBSSCORE.TXT", "BBSWORTH.TXT");
+       },
+       1,
+       {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"},
+       nullptr},
       {"players-caught-empty",
        [](League& league) { league.caughtEmpty("PLYREG.TXT", "PLYSCORE.TXT", "PLYWORTH.TXT"); },
        1,

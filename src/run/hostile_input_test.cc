@@ -71,7 +71,9 @@ TEST(HostileInput, OddBulletinsEndTheRunCleanly) {
   }
 }
 
-// A NUL ends a name: whatever follows it in each bulletin, the name is the same system's.
+// A NUL in a name, and whatever follows it there, count as blanks: whatever follows it in each
+// bulletin, the name is the same system's, and its row keeps its columns, so that the second
+// run gives it its rank of the first.
 TEST(HostileInput, NulEndsANameInEveryBulletin) {
   TestRun run;
   ASSERT_EQ(runOver(run, std::string("(  1) Al\0pha\r\n", 14)), 0);
@@ -79,7 +81,9 @@ TEST(HostileInput, NulEndsANameInEveryBulletin) {
   run.write("BBSWORTH.TXT", std::string("(  1) Al\0\r\n", 11));
   ASSERT_EQ(run.run(), 0) << run.out();
   const std::string plain = readFile(run.file("KVSCORES.TXT"));
-  EXPECT_NE(plain.find("(  1) Al       6      1/3      1/2      1/1     -\r\n"), std::string::npos)
+  EXPECT_NE(plain.find("(  1) Al" + std::string(23, ' ') +
+                       "       6      1/3      1/2      1/1      1\r\n"),
+            std::string::npos)
       << plain;
 }
 

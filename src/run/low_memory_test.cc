@@ -2,6 +2,7 @@
 // or says that the memory was not enough and ends with status 1, leaving no temporary file and
 // the previous bulletins as they were. It never aborts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -22,12 +23,23 @@ struct Ended {
   std::string err;
 };
 
-// Runs the program in `directory` with at most `kilobytes` of address space.
-Ended runWithin(const fs::path& directory, int kilobytes, const std::string& arguments = "") {
+// Runs the program in `directory` with at most `kilobytes` of address space; with `journal`,
+// its standard error is the stream that JOURNAL_STREAM names, as under systemd.
+Ended runWithin(const fs::path& directory, int kilobytes, const std::string& arguments = "",
+                bool journal = false) {
   const fs::path err = directory.parent_path() / "err.log";
+  testing::writeFile(err, "");
+  std::string stream;
+  if (journal) {
+    struct stat status;
+    EXPECT_EQ(::stat(err.c_str(), &status), 0);
+    stream = "JOURNAL_STREAM=" + std::to_string(status.st_dev) + ":" +
+             std::to_string(status.st_ino) + " ";
+  }
   const std::string command = "cd '" + directory.string() + "' && ulimit -v " +
-                              std::to_string(kilobytes) + " && exec '" + testing::scorerBinary() +
-                              "' " + arguments + " > /dev/null 2> '" + err.string() + "'";
+                              std::to_string(kilobytes) + " && " + stream + "exec '" +
+                              testing::scorerBinary() + "' " + arguments + " > /dev/null 2>> '" +
+                              err.string() + "'";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFile(err)};
 }
@@ -40,7 +52,8 @@ std::string timeless(std::string text) {
 }
 
 // From the least address space in which the program can be loaded at all up to 16 MB, in
-// steps of 20 KB.
+// steps of 20 KB; every other run's standard error goes to the journal, where the message is
+// an error.
 TEST(LowMemory, EveryRunEndsWithItsBulletinsOrSaysThatMemoryWasShort) {
 #ifdef KVSCORER_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
@@ -71,13 +84,14 @@ TEST(LowMemory, EveryRunEndsWithItsBulletinsOrSaysThatMemoryWasShort) {
         testing::writeFile(league / name, bytes);
       }
     }
-    Ended ended = runWithin(league, kilobytes);
+    const bool journal = kilobytes / 20 % 2 == 1;
+    Ended ended = runWithin(league, kilobytes, "", journal);
     if (ended.status == 0) {
       ++written;
       EXPECT_EQ(ended.err, "");
     } else {
       ASSERT_EQ(ended.status, 1) << ended.err;
-      EXPECT_EQ(ended.err, "Not enough memory.\n");
+      EXPECT_EQ(ended.err, journal ? "<3>Not enough memory.\n" : "Not enough memory.\n");
     }
     // Each bulletin is the previous one or the whole new one; all are new after a success.
     for (const char* bulletin : kBulletins) {

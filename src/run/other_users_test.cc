@@ -190,43 +190,68 @@ TEST_F(OtherUsers, LinksOfTheDirectorysOwnerReachOnlyWhatTheOwnerMay) {
 // A run of the superuser takes a configuration only from the superuser, where no one else may
 // change it, or from the owner of the data directory it names. Nothing of another file is
 // ever shown.
+// The refusal says the rule in a second line; where the configuration is not the superuser's
+// and its line 1 names no directory that can be opened, the owner rule has no owner to
+// match, and the line-1 hint says what to mend.
 TEST_F(OtherUsers, ConfigurationThatAnotherUserControlsIsRefused) {
   const fs::path secret = rootOnlyFile("/etc/root-secret\r\n");
-  const std::string refused = "Cannot open config file (KVSCORER.CFG): Permission denied.\n";
+  const std::string refused =
+      "Cannot open config file (KVSCORER.CFG): Permission denied.\n"
+      "A run as root takes a configuration only from root or the data directory's owner, in a "
+      "directory of either, and only if no group or other user may write it.\n";
   const struct {
     const char* what;
     std::function<void()> lay;
     int status;
+    std::string err;
   } cases[] = {
       {"a link of the BBS's user to a file of the superuser's",
        [&] {
          giveLeagueTo(kBbsUser);
          link(secret, "KVSCORER.CFG", kBbsUser);
        },
-       1},
+       1, refused},
       {"a configuration of the superuser's that its group may write",
        [&] {
          ASSERT_EQ(::chown((league / "KVSCORER.CFG").c_str(), 0, kUsers), 0);
          ::chmod((league / "KVSCORER.CFG").c_str(), 0664);
        },
-       1},
+       1, refused},
       {"a configuration of a stranger's, for a directory of the BBS's user",
        [&] {
          giveLeagueTo(kBbsUser);
          ASSERT_EQ(::chown((league / "KVSCORER.CFG").c_str(), kStranger, kStranger), 0);
        },
-       1},
+       1, refused},
+      {"a configuration of the BBS's user whose line 1 names a directory that is not there",
+       [&] {
+         writeFile(league / "KVSCORER.CFG",
+                   testing::dosLines({"./gone", "07", "BBOO", "3", "2", "1"}));
+         giveLeagueTo(kBbsUser);
+       },
+       1,
+       "Cannot open config file (KVSCORER.CFG): Permission denied.\n"
+       "Hint: line 1 of KVSCORER.CFG names ./gone, which does not exist.\n"},
+      {"a configuration of the superuser's whose line 1 names a directory that is not there",
+       [&] {
+         writeFile(league / "KVSCORER.CFG",
+                   testing::dosLines({"./gone", "07", "BBOO", "3", "2", "1"}));
+         ::chmod((league / "KVSCORER.CFG").c_str(), 0644);
+       },
+       1,
+       "Cannot open bulletin file (./gone/BBSREG.TXT): No such file or directory.\n"
+       "Hint: line 1 of KVSCORER.CFG names ./gone, which does not exist.\n"},
       {"a configuration of the BBS's user, for the BBS's user's directory",
-       [&] { giveLeagueTo(kBbsUser); }, 0},
+       [&] { giveLeagueTo(kBbsUser); }, 0, ""},
       {"a configuration of the superuser's that only the superuser may write",
-       [&] { ::chmod((league / "KVSCORER.CFG").c_str(), 0644); }, 0},
+       [&] { ::chmod((league / "KVSCORER.CFG").c_str(), 0644); }, 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.lay();
     ProgramRun outcome = runProgram(league);
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
-    EXPECT_EQ(outcome.err, c.status == 0 ? "" : refused);
+    EXPECT_EQ(outcome.err, c.err);
     EXPECT_EQ(outcome.out.find("secret"), std::string::npos);
     // Back to a configuration of the superuser's in a directory of the superuser's.
     fs::remove(league / "KVSCORER.CFG");

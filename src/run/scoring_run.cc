@@ -18,6 +18,8 @@
 #include "run/configuration.h"
 #include "scoring/category_points.h"
 #include "scoring/overall_ranking.h"
+#include "text/shown_text.h"
+#include "text/text_format.h"
 
 namespace kvscorer {
 namespace {
@@ -42,8 +44,29 @@ std::vector<WebFile> webFilesOf(const CommandLine& commandLine) {
 }
 
 int usageError(Console& console, const std::string& what) {
-  console.err("kvscorer: %s\nTry 'kvscorer --help' for more information.\n", what.c_str());
+  console.err("kvscorer: %s\nTry 'kvscorer --help' for more information.\n",
+              shownOnConsole(what).c_str());
   return 2;
+}
+
+// The rule by which a run of the superuser takes a configuration, after the refusal of one.
+const char* const kSuperuserConfigurationRule =
+    "A run as root takes a configuration only from root or the data directory's owner, in a "
+    "directory of either, and only if no group or other user may write it.\n";
+
+// Where the data directory that line 1 names could not be opened, what is wrong with it:
+// the sysop mends line 1, rather than looking for a bulletin. "" where it was opened, or
+// where the reason is another (the failure message gives it).
+std::string lineOneHint(const std::string& configurationPath, const Directory& data) {
+  if (data.handle != kNoDirectory || !data.error.failed()) return "";
+  const char* what = data.error.notADirectory()      ? "is not a directory"
+                     : data.error.missing()          ? "does not exist"
+                     : data.error.permissionDenied() ? "the job's user may not open"
+                                                     : nullptr;
+  if (what == nullptr) return "";
+  return formatText("Hint: line 1 of %s names %s, which %s.\n",
+                    shownOnConsole(configurationPath).c_str(), shownOnConsole(data.path).c_str(),
+                    what);
 }
 
 // Every file of the league by name: the files that a run reads and writes, of either game.
@@ -78,7 +101,9 @@ bool isFileOfTheLeague(FileReader& reader, const WebFile& file,
 // Shows a failure as its step returned it: false, for the run to stop.
 bool succeeded(Console& console, const Status& status) {
   if (status.ok()) return true;
-  if (!status.screenMessage().empty()) console.screen("%s", status.screenMessage().c_str());
+  if (!status.screenMessage().empty()) {
+    console.screenFailure("%s", status.screenMessage().c_str());
+  }
   if (!status.errorMessage().empty()) console.err("%s", status.errorMessage().c_str());
   return false;
 }
@@ -109,12 +134,17 @@ class Run {
     reading(pass.firstBulletin);
     const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_);
     if (!succeeded(console_, listed)) {
-      if (listed.missingFile()) hintAtTheOtherFirstBulletin(pass);
+      // A data directory that could not be opened fails at its first bulletin.
+      if (const std::string hint = lineOneHint(configurationPath_, dataDirectory_); !hint.empty()) {
+        console_.err("%s", hint.c_str());
+      } else if (listed.missingFile()) {
+        hintAtTheOtherFirstBulletin(pass);
+      }
       return false;
     }
     if (table_->count == 0) {
-      console_.err("Warning: %s lists no entries.\n",
-                   shownPath(dataDirectory_, pass.firstBulletin).c_str());
+      console_.warn("Warning: %s lists no entries.\n",
+                    shownOnConsole(shownPath(dataDirectory_, pass.firstBulletin)).c_str());
     }
     reading(pass.scoreBulletin);
     if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass, Category::kScore,
@@ -138,8 +168,8 @@ class Run {
     // Order.
     const Ranking ranking = rankEntries(*table_, settings_.weights);
     if (table_->count > 0 && ranking.possible < 1) {
-      console_.err("Warning: the total possible score is %d, so no entry is listed.\n",
-                   static_cast<int>(ranking.possible));
+      console_.warn("Warning: the total possible score is %d, so no entry is listed.\n",
+                    static_cast<int>(ranking.possible));
     }
     const BulletinPaths paths = bulletinPaths(*pass.layout, dataDirectory_.path);
     // No rows where the previous bulletin lists entries comes of a first bulletin caught
@@ -147,17 +177,18 @@ class Run {
     // bulletin would wipe the standings, and with them the ranks that the next run reads
     // back. A sysop who starts a new season empties the plain form.
     if (previous.rankingLines > 0 && ranking.rows.empty()) {
+      const std::string plain = shownOnConsole(paths.plain);
       console_.err(
           "%s would list no entries, but the previous one lists %d: nothing of this pass is "
           "replaced.\nTo start a new season, empty %s.\n",
-          paths.plain.c_str(), previous.rankingLines, paths.plain.c_str());
+          plain.c_str(), previous.rankingLines, plain.c_str());
       return false;
     }
 
     // Write.
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
-    console_.out(creating, paths.ansi.c_str());
-    console_.out(creating, paths.plain.c_str());
+    console_.out(creating, shownOnConsole(paths.ansi).c_str());
+    console_.out(creating, shownOnConsole(paths.plain).c_str());
     if (check_) {
       return succeeded(console_, checkRankingBulletin(fileSystem_, dataDirectory_, *pass.layout));
     }
@@ -168,7 +199,7 @@ class Run {
                                                   bulletin, &warnings, &footer_))) {
       return false;
     }
-    for (const std::string& warning : warnings) console_.err("%s", warning.c_str());
+    for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
     rankings_.push_back(ranking);
     return true;
   }
@@ -185,7 +216,7 @@ class Run {
     }
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     for (const WebFile& file : files) {
-      console_.out(creating, file.path.c_str());
+      console_.out(creating, shownOnConsole(file.path).c_str());
       const Status written = check_ ? checkStandingsFile(fileSystem_, here, file.path)
                                     : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
                                                          file.json ? standingsJson(standings)
@@ -202,13 +233,14 @@ class Run {
     int handle;
     if (fileSystem_.open(dataDirectory_, pass.otherFirstBulletin, &handle).failed()) return;
     fileSystem_.close(handle);
-    console_.err("Hint: line 3 of %s (%s) picks %s; %s is there.\n", configurationPath_.c_str(),
-                 quotedName(settings_.gameKind).c_str(), pass.firstBulletin,
-                 pass.otherFirstBulletin);
+    console_.err("Hint: line 3 of %s (%s) picks %s; %s is there.\n",
+                 shownOnConsole(configurationPath_).c_str(), quotedName(settings_.gameKind).c_str(),
+                 pass.firstBulletin, pass.otherFirstBulletin);
   }
 
   void reading(const std::string& fileName) {
-    console_.out("     * Reading %s\n", shownPath(dataDirectory_, fileName).c_str());
+    console_.out("     * Reading %s\n",
+                 shownOnConsole(shownPath(dataDirectory_, fileName)).c_str());
   }
 
   bool check_;
@@ -345,26 +377,38 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   console.setColour(kLightGrey);
   console.out("%s", kConsoleBannerMaker.text);
 
+  const std::string shownConfigurationPath = shownOnConsole(configurationPath);
   if (!configuration.status.ok()) {
-    for (const std::string& warning : configuration.warnings) console.err("%s", warning.c_str());
+    for (const std::string& warning : configuration.warnings) console.warn("%s", warning.c_str());
     succeeded(console, configuration.status);
+    if (superuser && configuration.linkRefused) console.err("%s", kSuperuserConfigurationRule);
     return 1;
   }
   if (superuser && !superuserMayTake(configuration.facts, data.directory)) {
-    console.err("Cannot open config file (%s): Permission denied.\n", configurationPath.c_str());
+    console.err("Cannot open config file (%s): Permission denied.\n",
+                shownConfigurationPath.c_str());
+    // Only the match with the data directory's owner needs the directory: where it could not
+    // be opened, line 1 is what to mend.
+    const std::string hint = configuration.facts.owner != kSuperuser
+                                 ? lineOneHint(configurationPath, data.directory)
+                                 : std::string();
+    console.err("%s", hint.empty() ? kSuperuserConfigurationRule : hint.c_str());
     return 1;
   }
-  for (const std::string& warning : configuration.warnings) console.err("%s", warning.c_str());
+  for (const std::string& warning : configuration.warnings) console.warn("%s", warning.c_str());
   if (settings.dataDirectory.empty()) {
-    console.err("Line 1 of %s names no data directory.\n", configurationPath.c_str());
+    console.err("Line 1 of %s names no data directory.\n", shownConfigurationPath.c_str());
     return 1;
   }
-  if (superuser && !actAsOwnerOf(console, fileSystem, data.directory, settings.dataDirectory)) {
+  if (superuser &&
+      !actAsOwnerOf(console, fileSystem, data.directory, shownOnConsole(settings.dataDirectory))) {
     return 1;
   }
   console.out("   Determining scores for ");
   console.setColour(kYellow);
-  console.screen(settings.game->leagueTitle, settings.leagueId.c_str());
+  // The league id as the bulletins show it, which ends at a NUL.
+  console.screen(settings.game->leagueTitle,
+                 shownOnConsole(std::string_view(settings.leagueId.c_str())).c_str());
 
   if (!check && data.directory.handle != kNoDirectory) {
     removeDeadRunsLeftovers(fileSystem, data.directory, settings, here, webFiles);

@@ -89,5 +89,76 @@ TEST(ShownNames, ControlBytesShowAsQuestionMarksAndEntriesKeepTheirPreviousRanks
   }
 }
 
+// Replaces `name` with `replacement` (of the same length) in the bulletins `names`.
+void rename(TestRun& run, const std::vector<std::string>& names, const std::string& name,
+            const std::string& replacement) {
+  for (const std::string& bulletin : names) {
+    std::string bytes = readFile(run.file(bulletin));
+    const std::size_t at = bytes.find(name);
+    ASSERT_NE(at, std::string::npos) << bulletin;
+    bytes.replace(at, name.size(), replacement);
+    run.write(bulletin, bytes);
+  }
+}
+
+// The game swaps the entries of ranks 1 and 2 in the bulletin `name`.
+void swapTheFirstTwo(TestRun& run, const std::string& name) {
+  std::string bytes = readFile(run.file(name));
+  auto entryOf = [&](const std::string& rank) {
+    const std::size_t at = bytes.find("\r\n(" + rank + ") ") + 8;
+    return std::pair(at, bytes.find("\r\n", at) - at);
+  };
+  const auto [first, firstLength] = entryOf("  1");
+  const auto [second, secondLength] = entryOf("  2");
+  const std::string firstEntry = bytes.substr(first, firstLength);
+  const std::string secondEntry = bytes.substr(second, secondLength);
+  bytes.replace(second, secondLength, firstEntry);  // the later one first
+  bytes.replace(first, firstLength, secondEntry);
+  run.write(name, bytes);
+}
+
+// The rows of a plain form that end before their 72 columns, or run past 73.
+std::vector<std::string> rowsOutOfColumns(const std::string& plain) {
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; (at = plain.find("\r\n(", at)) != std::string::npos;) {
+    at += 2;
+    const std::string row = plain.substr(at, plain.find("\r\n", at) - at);
+    if (row.size() < 72 || row.size() > 73) rows.push_back(row);
+  }
+  return rows;
+}
+
+// A NUL in a name's field: it and what follows it count as blanks, so the row keeps its
+// columns and the next night reads the name back as the row shows it. The sample league, with
+// a NUL in one system's name and in one player's, over two nights; on the second, the game has
+// swapped the first two of each score bulletin.
+TEST(ShownNames, ANulCountsAsBlanksAndItsEntryGetsItsPreviousRankBack) {
+  TestRun run;
+  testing::copyFiles(testing::testdata("../examples/league"), run.directory().path());
+  run.configure("42", "BBOO", 3, 2, 1);
+  rename(run, {"BBSREG.TXT", "BBSSCORE.TXT", "BBSWORTH.TXT"}, "The Copper Lantern",
+         std::string("The Copper\0Lantern", 18));
+  rename(run, {"PLYREG.TXT", "PLYSCORE.TXT", "PLYWORTH.TXT"}, "Pell of Ashford",
+         std::string("Pell of\0Ashford", 15));
+  const std::string golden = "run/testdata/nul-in-names/";
+  ASSERT_EQ(run.run(), 0) << run.err();
+  for (const char* name : kBulletins) {
+    SCOPED_TRACE(name);
+    expectGolden(readFile(run.file(name)), golden + "first/" + name);
+  }
+
+  swapTheFirstTwo(run, "BBSSCORE.TXT");
+  swapTheFirstTwo(run, "PLYSCORE.TXT");
+  ASSERT_EQ(run.run(), 0) << run.err();
+  for (const char* name : kBulletins) {
+    SCOPED_TRACE(name);
+    const std::string bulletin = readFile(run.file(name));
+    expectGolden(bulletin, golden + "second/" + name);
+    if (name[7] == 'T') {
+      EXPECT_EQ(rowsOutOfColumns(bulletin), std::vector<std::string>());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kvscorer

@@ -61,7 +61,7 @@ class SysopMistakes : public ::testing::Test {
     if (!path.empty()) ::chmod((league / path).c_str(), mode);
     // A run that waits for ever is stopped after a while, and then fails the test.
     const std::string command = "cd '" + league.string() + "' && timeout -s KILL 20 " +
-                                unprivileged + "'" KVSCORER_BINARY "' > '" +
+                                unprivileged + "'" + testing::scorerBinary() + "' > '" +
                                 (scratch.path() / "out").string() + "' 2> '" +
                                 (scratch.path() / "err").string() + "'";
     int status = std::system(command.c_str());
@@ -155,17 +155,34 @@ TEST_F(SysopMistakes, RefusalByTheDirectoryNamesIt) {
   }
 }
 
+// A data directory that cannot be opened fails at its first bulletin, and a hint names what
+// is wrong with line 1, in the place of the hint at line 3.
 TEST_F(SysopMistakes, MissingDataDirectoryOrAFileInItsPlace) {
-  configure("./missing");
-  Outcome missing = runWith();
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err,
-            "Cannot open bulletin file (./missing/BBSREG.TXT): No such file or directory.\n");
-  configure("./BBSREG.TXT");
-  Outcome file = runWith();
-  EXPECT_EQ(file.status, 1);
-  EXPECT_EQ(file.err, "Cannot open bulletin file (./BBSREG.TXT/BBSREG.TXT): Not a directory.\n");
-  expectEarlierBulletins();
+  std::filesystem::create_directory(league / "locked");
+  const struct {
+    const char* dataDirectory;
+    const char* locked;  // a directory of the league that the run may not open
+    std::string err;
+  } cases[] = {
+      {"./missing", "",
+       "Cannot open bulletin file (./missing/BBSREG.TXT): No such file or directory.\n"
+       "Hint: line 1 of KVSCORER.CFG names ./missing, which does not exist.\n"},
+      {"./BBSREG.TXT", "",
+       "Cannot open bulletin file (./BBSREG.TXT/BBSREG.TXT): Not a directory.\n"
+       "Hint: line 1 of KVSCORER.CFG names ./BBSREG.TXT, which is not a directory.\n"},
+      {"./locked/league", "locked",
+       "Cannot open bulletin file (./locked/league/BBSREG.TXT): Permission denied.\n"
+       "Hint: line 1 of KVSCORER.CFG names ./locked/league, which the job's user may not "
+       "open.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataDirectory);
+    configure(c.dataDirectory);
+    Outcome outcome = runWith(c.locked, 0);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, c.err);
+    expectEarlierBulletins();
+  }
 }
 
 TEST_F(SysopMistakes, BulletinThatIsADirectory) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/shown_name.h"
+#include "text/shown_text.h"
 
 namespace kvscorer {
 namespace {
@@ -17,10 +18,10 @@ bool readTable(std::string_view field, NightOfTable& table) {
   if (field.size() == 1) return true;
   if (field[1] != kLeaderMark) return false;
   std::string_view name = field.substr(2);
+  // A shown name never holds a NUL (it ends a name) or a byte that the byte rule shows as "?".
   if (name.size() > static_cast<std::size_t>(kShownNameLength) ||
       std::any_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
+        return c == '\0' || isControlByte(static_cast<unsigned char>(c));
       })) {
     return false;
   }

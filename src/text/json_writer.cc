@@ -62,6 +62,12 @@ void JsonWriter::integer(std::int64_t value) {
   afterValue();
 }
 
+void JsonWriter::boolean(bool value) {
+  beforeValue();
+  text_ += value ? "true" : "false";
+  afterValue();
+}
+
 void JsonWriter::null() {
   beforeValue();
   text_ += "null";

@@ -33,6 +33,7 @@ class JsonWriter {
 
   void string(std::string_view utf8);
   void integer(std::int64_t value);
+  void boolean(bool value);
   void null();
   void boolean(bool value);
 

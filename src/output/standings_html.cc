@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/standings_json.h"
+#include "text/html_text.h"
 #include "text/text_format.h"
 
 namespace kvscorer {
@@ -139,31 +140,6 @@ constexpr std::string_view kIcon =
     "height='8'%20fill='%23aaa'/%3E%3Crect%20x='11'%20y='10'%20width='4'%20height='5'%20"
     "fill='%23888'/%3E%3C/svg%3E";
 
-// Text of a name, the league id or the game, HTML-escaped, in an element or an attribute.
-std::string escaped(std::string_view utf8) {
-  std::string html;
-  html.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      case '"':
-        html += "&quot;";
-        break;
-      default:
-        html += c;
-    }
-  }
-  return html;
-}
-
 // "12/25/2026 at 04:30:07", as the bulletins' footers give a date and time.
 std::string footerDate(const DateTime& at) {
   return formatText("%02d/%02d/%04d at %02d:%02d:%02d", at.month, at.day, at.year, at.hour,
@@ -248,8 +224,8 @@ void writeTable(std::string& html, const WebStandings& standings, const WebTable
   for (const WebRow& row : table.rows) {
     html += formatText("<tr id=\"%s-%d\"><td class=\"k\">%d</td>", form.id, ++order, row.rank);
     html += movementCell(row, table);
-    html += "<th scope=\"row\">" + escaped(webText(row.name)) + "</th>";
-    if (form.players) html += "<td class=\"b\">" + escaped(webText(row.bbs)) + "</td>";
+    html += "<th scope=\"row\">" + htmlText(webText(row.name)) + "</th>";
+    if (form.players) html += "<td class=\"b\">" + htmlText(webText(row.bbs)) + "</td>";
     html += formatText("<td class=\"t\">%ld</td>", static_cast<long>(row.total));
     html += categoryCell(row.first) + categoryCell(row.score) + categoryCell(row.networth);
     html += row.previous == 0 ? std::string("<td>-</td>") : formatText("<td>%d</td>", row.previous);
@@ -294,7 +270,7 @@ std::string description(const WebStandings& standings, const std::string& title)
   auto leader = [](const WebTable& table) {
     return table.rows.empty() ? std::string("none") : webText(table.rows.front().name);
   };
-  return escaped(
+  return htmlText(
       formatText("Standings of %s on %02d/%02d/%04d. Leading system: %s. "
                  "Leading player: %s.",
                  title.c_str(), at.month, at.day, at.year, leader(standings.systems).c_str(),
@@ -337,7 +313,7 @@ std::string jsonLinkOf(const std::string& pagePath, const std::string& jsonPath)
 
 std::string standingsHtml(const WebStandings& standings, const std::string& jsonLink) {
   const std::string plainTitle = standings.game + " League " + webText(standings.leagueId);
-  const std::string title = escaped(plainTitle);
+  const std::string title = htmlText(plainTitle);
   const std::string about = description(standings, plainTitle);
   std::string html;
   html += "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";

@@ -74,12 +74,6 @@ void JsonWriter::null() {
   afterValue();
 }
 
-void JsonWriter::boolean(bool value) {
-  beforeValue();
-  text_ += value ? "true" : "false";
-  afterValue();
-}
-
 void JsonWriter::quoted(std::string_view utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
   text_ += '"';

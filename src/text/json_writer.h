@@ -35,7 +35,6 @@ class JsonWriter {
   void integer(std::int64_t value);
   void boolean(bool value);
   void null();
-  void boolean(bool value);
 
   // What has been written: the whole text once the outermost value is complete.
   const std::string& text() const { return text_; }

@@ -6,7 +6,8 @@
 // validated: a short or garbled file loads with empty texts and zero weights where lines
 // are missing, and the loader warns of cut and missing lines. A weight is the leading
 // number of its line. The game kind resolves, once, the game and the description of both
-// passes.
+// passes. Only the first 64 KiB of the file are ever read: a longer file whose six lines do
+// not end within them is too large.
 #pragma once
 
 #include <string>
@@ -26,12 +27,17 @@ struct Configuration {
   std::vector<std::string> warnings;
   // Who may change the file, for a run of the superuser to decide whether to take it.
   FileFacts facts;
+  // A run of the superuser may not take it (trust/configuration_trust.h): nothing of it was
+  // read, and the settings are empty.
+  bool refused = false;
 };
 
 // Resolves, from the game kind of `settings`, its game and the description of both passes.
 void resolveGameAndPasses(Settings& settings);
 
-// Loads the configuration file `path`, found from `from` (the current directory).
-Configuration loadConfiguration(FileReader& reader, const Directory& from, const std::string& path);
+// Loads the configuration file `path`, found from `from` (the current directory). For a run of
+// the `superuser`, the file is judged on what its opening told before any byte is read.
+Configuration loadConfiguration(FileReader& reader, const Directory& from, const std::string& path,
+                                bool superuser = false);
 
 }  // namespace kvscorer

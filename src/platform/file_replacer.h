@@ -38,9 +38,9 @@ struct ReplacementTarget {
   // found, from which its attributes were kept and from which copyTarget() copies it; -1 where
   // it does not exist or cannot be read.
   int file = -1;
-  std::string directoryPath;     // that directory as messages show it
-  std::string name;              // the file's name in that directory
-  std::string path;              // the file as messages show it
+  std::string directoryPath;  // that directory as messages show it
+  std::string name;           // the file's name in that directory
+  std::string path;           // the file as messages show it
   KeptAttributes kept;
   // Where finding the target failed at the directory that holds it, or would hold it
   // (missing, unreadable, read-only), rather than at the target itself: that directory as

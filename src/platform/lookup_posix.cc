@@ -237,8 +237,9 @@ FileError find(int start, const std::string& startShown, const std::string& path
     // "." and ".." are opened at once: the directory that they stand for now is the one that
     // the lookup goes on from.
     const bool dots = part == "." || part == "..";
-    Descriptor entry = openIn(current.get(), part,
-                              O_PATH | O_CLOEXEC | (dots ? O_DIRECTORY : O_NOFOLLOW), byAbsolutePath);
+    Descriptor entry =
+        openIn(current.get(), part, O_PATH | O_CLOEXEC | (dots ? O_DIRECTORY : O_NOFOLLOW),
+               byAbsolutePath);
     struct stat status;
     if (!entry.valid() || ::fstat(entry.get(), &status) != 0) {
       return failedOnTheWay(at, lastError());

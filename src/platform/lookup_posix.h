@@ -63,9 +63,9 @@ enum class Use : unsigned char {
 
 // Where a lookup ended.
 struct Found {
-  Descriptor directory;  // O_PATH: the directory that holds the last part
-  std::string name;      // the last part's name there
-  Descriptor file;       // the last part, opened for its use; invalid where it does not exist
+  Descriptor directory;     // O_PATH: the directory that holds the last part
+  std::string name;         // the last part's name there
+  Descriptor file;          // the last part, opened for its use; invalid where it does not exist
   struct stat status = {};  // of `file`
   bool readable = false;    // `file` may be read (not only an O_PATH for its status)
   // The path as it was found, with the text of every link followed in place of the link, and

@@ -102,8 +102,7 @@ Configuration loadConfiguration(FileReader& reader, const Directory& from, const
     return configuration;
   }
   const FileFacts& facts = configuration.facts;
-  if (superuser &&
-      !superuserMayRead({facts.owner, facts.writableByOthers, facts.directoryOwner})) {
+  if (superuser && !superuserMayRead({facts.owner, facts.writableByOthers, facts.directoryOwner})) {
     configuration.refused = true;
     return configuration;
   }

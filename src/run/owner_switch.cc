@@ -16,8 +16,8 @@ Status actAsOwnerOf(Process& process, const Directory& dataDirectory, const std:
     case ActingUser::Outcome::kStaysSuperuser:
       return Status();
     case ActingUser::Outcome::kCannotVouch:
-      return Status::error(cannot +
-                           ": its file system cannot vouch for owners; run the job as that user.\n");
+      return Status::error(
+          cannot + ": its file system cannot vouch for owners; run the job as that user.\n");
     case ActingUser::Outcome::kForeignWay:
       return fileFailure(cannot, FileError::foreignWay(acting.user));
     case ActingUser::Outcome::kOwner:

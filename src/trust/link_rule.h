@@ -29,7 +29,7 @@ struct LinkFacts {
   FileSystemKind fileSystem;  // of the directory that holds the link
   long linkOwner;
   long actingUser;
-  int place;                             // in its chain: 1 for the first link that is followed
+  int place;                         // in its chain: 1 for the first link that is followed
   long targetOwner = kUnknownOwner;  // the owner of what the link leads to, once looked for
 };
 

@@ -14,10 +14,18 @@ TEST(PasswdAnswer, EveryAnswerOfTheUserDatabase) {
     bool found;
     PasswdAnswer answer;
   } cases[] = {
-      {0, true, kFound},           {0, false, kNoEntry},       {ENOENT, false, kNoEntry},
-      {ESRCH, false, kNoEntry},    {EBADF, false, kNoEntry},   {EPERM, false, kNoEntry},
-      {ERANGE, false, kLargerBuffer}, {EIO, false, kFailed},   {EINTR, false, kFailed},
-      {EMFILE, false, kFailed},    {ENFILE, false, kFailed},   {ENOMEM, false, kFailed},
+      {0, true, kFound},
+      {0, false, kNoEntry},
+      {ENOENT, false, kNoEntry},
+      {ESRCH, false, kNoEntry},
+      {EBADF, false, kNoEntry},
+      {EPERM, false, kNoEntry},
+      {ERANGE, false, kLargerBuffer},
+      {EIO, false, kFailed},
+      {EINTR, false, kFailed},
+      {EMFILE, false, kFailed},
+      {ENFILE, false, kFailed},
+      {ENOMEM, false, kFailed},
       {ETIMEDOUT, false, kFailed},  // a directory service that does not answer
   };
   for (const auto& c : cases) {

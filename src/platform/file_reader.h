@@ -57,8 +57,8 @@ class FileReader {
   virtual FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) = 0;
   virtual FileError close(int handle) = 0;
 
-  // Which file the file `name` of `directory` is, found as open() finds it, links followed by
-  // the directory's rule; exists is false where there is none.
+  // Which file the file `name` of `directory` is, every link followed, one part at a time;
+  // exists is false where there is none.
   virtual FileIdentity identify(const Directory& directory, const std::string& name) = 0;
 };
 

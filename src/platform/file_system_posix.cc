@@ -192,11 +192,13 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
+  // Every link is followed, part by part, as the system's own lookup would follow it: two
+  // names are the same file wherever either leads, whoever made the links.
   FileIdentity identify(const Directory& directory, const std::string& name) override {
     Found found;
     if (directory.handle == kNoDirectory ||
         lookUp(descriptorOf(directory), directory.path, name, shownPath(directory, name),
-               directory.links, Use::kIdentity, &found)
+               LinkRule::kAny, Use::kIdentity, &found)
             .failed()) {
       return {};
     }

@@ -17,7 +17,7 @@ constexpr std::size_t kGameKindLimit = 8;
 constexpr std::size_t kWeightLimit = 4;
 // Six lines are a few hundred bytes; a file that is larger without ending them within this
 // much is no configuration, and reading all of a sparse file of terabytes would hold a run.
-constexpr std::uint64_t kMostBytes = 64 * 1024;
+constexpr std::uint64_t kMostBytes = std::uint64_t{64} * 1024;
 
 // Reads the configuration's lines one by one, counting them and noting those that are cut.
 class LineReader {

@@ -255,9 +255,13 @@ class PosixFileSystem final : public FileSystem {
       if (found.readable && ::fcntl(found.file.get(), F_SETFL, O_RDONLY) != 0) return lastError();
       kept = keptAttributesOf(found.readable ? found.file.get() : -1, status);
     }
-    // The directory's own description, which can be locked, synced and listed; where it
-    // cannot be read, the lookup's.
-    int holder = ::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A directory that can be locked, synced and listed: the data directory's own descriptor
+    // where the target lies in it; one that a lookup went through (O_PATH) is opened for
+    // reading at once from itself, or, where it cannot be read, kept as it is.
+    int holder = -1;
+    if ((::fcntl(found.directory.get(), F_GETFL) & O_PATH) != 0) {
+      holder = ::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     target->directory = holder >= 0 ? holder : found.directory.release();
     target->file = found.readable ? found.file.release() : -1;
     target->directoryPath = found.directoryPath;

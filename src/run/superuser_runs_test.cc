@@ -192,8 +192,9 @@ TEST_F(SuperuserRuns, SparseConfigurationOfGigabytesIsNeverReadWhole) {
                 static_cast<unsigned long long>(counted.bytesRead));
     EXPECT_EQ(counted.run.status, 1);
     EXPECT_EQ(counted.run.err, c.err);
-    // The configuration's 64 KiB at most, and what loading the program reads.
-    EXPECT_LT(counted.bytesRead, 128u * 1024) << counted.bytesRead << " bytes read";
+    // The configuration's 64 KiB at most, and what loading the program (and the sanitizers'
+    // runtime) reads: some tens of KiB. Configuration_test counts the configuration's bytes.
+    EXPECT_LT(counted.bytesRead, 1024u * 1024) << counted.bytesRead << " bytes read";
   }
 }
 

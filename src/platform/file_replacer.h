@@ -34,19 +34,19 @@ struct KeptAttributes {
 // followed, the file that it leads to (which need not exist).
 struct ReplacementTarget {
   int directory = kNoDirectory;  // the seam's handle of the directory that holds the file
-  // Where the platform holds it (POSIX): the file itself, opened for reading when it was
-  // found, from which its attributes were kept and from which copyTarget() copies it; -1 where
-  // it does not exist or cannot be read.
-  int file = -1;
-  std::string directoryPath;  // that directory as messages show it
-  std::string name;           // the file's name in that directory
-  std::string path;           // the file as messages show it
+  std::string directoryPath;     // that directory as messages show it
+  std::string name;              // the file's name in that directory
+  std::string path;              // the file as messages show it
   KeptAttributes kept;
   // Where finding the target failed at the directory that holds it, or would hold it
   // (missing, unreadable, read-only), rather than at the target itself: that directory as
   // messages show it. Empty for a target refused for itself (a link that may not be
   // followed, a directory or a device in its place, a file that may not be written).
   std::string failedDirectory;
+  // Where the platform holds it (POSIX): the file itself, opened for reading when it was
+  // found, from which its attributes were kept and from which copyTarget() copies it; -1 where
+  // it does not exist or cannot be read.
+  int file = -1;
 };
 
 class FileReplacer {

@@ -7,6 +7,10 @@ namespace kvscorer {
 
 Status cannotOpenForWriting(const std::string& path, const FileError& error,
                             const std::string& failedDirectory) {
+  // A run of the superuser that stays so writes only on its own way (run/owner_switch.h).
+  if (error.kind() == FileError::Kind::kForeignWay) {
+    return fileFailure(formatText("Cannot act as the owner of %s", failedDirectory.c_str()), error);
+  }
   if (failedDirectory.empty()) {
     return fileFailure(formatText("Cannot open %s for writing", shownOnConsole(path).c_str()),
                        error);

@@ -11,7 +11,9 @@ namespace kvscorer {
 
 // "Cannot open PATH for writing: REASON.": refused for itself; or, where `failedDirectory`
 // names the directory in which its temporary file was to be made, "Cannot open PATH for
-// writing: REASON (directory DIRECTORY)."
+// writing: REASON (directory DIRECTORY)."; where the way to that directory passes another
+// user's, "Cannot act as the owner of DIRECTORY: the way to it passes through a directory of
+// user UID."
 Status cannotOpenForWriting(const std::string& path, const FileError& error,
                             const std::string& failedDirectory);
 // "Cannot write PATH: REASON."

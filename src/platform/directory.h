@@ -4,25 +4,17 @@
 // the league is then found from that opened directory, one part of its name at a time, so
 // that nothing that another user swaps in along a path can redirect what the run reads or
 // replaces. A directory that could not be opened carries why, and every file in it then fails
-// to open with that reason.
+// to open with that reason. Which links its lookups follow is the rule of trust/link_rule.h.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/file_error.h"
+#include "trust/file_system_kind.h"
+#include "trust/link_rule.h"
 
 namespace kvscorer {
-
-// Which symbolic links a lookup follows. A link that the rule refuses fails the lookup with
-// "Permission denied". No lookup follows a link on a file system that cannot vouch for the
-// owners it reports (FUSE, SMB), and a chain stops after 8 links, except under kAny.
-enum class LinkRule : unsigned char {
-  kAny,            // every link, as the system's own open follows them
-  kSuperuser,      // links that the superuser owns
-  kDataDirectory,  // links of the superuser, of the user running the scorer, or of the owner
-                   // of the directory that the link leads to
-  kActingUser,     // links of the superuser or of the user that the run acts as
-};
 
 // The handle of the current directory, the start of relative paths.
 inline constexpr int kCurrentDirectory = -100;
@@ -36,7 +28,14 @@ struct Directory {
   FileError error;                         // why it could not be opened
   LinkRule links = LinkRule::kActingUser;  // the links that lookups of its files follow
   long owner = -1;                         // its owner, where the platform keeps owners
-  bool ownersVouched = true;               // false on FUSE and SMB: owners are the server's say
+  FileSystemKind fileSystem = FileSystemKind::kLocal;
+  // The owners of the directories on the way to it, in the order met, its own last: every
+  // part of its path, ".." included, every part of the text of each link followed, and each
+  // such link's own owner (trust/acting_user.h). Empty where the platform keeps no owners.
+  std::vector<long> way;
+  // Its files may only be found on a way of the superuser's own directories (a run of the
+  // superuser that stays so); a lookup that passes another user's fails with foreignWay().
+  bool superusersWayOnly = false;
 };
 
 // The current directory, whose files are looked up by `links`.

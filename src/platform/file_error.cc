@@ -15,6 +15,11 @@ std::string FileError::reason() const {
       return "Not a regular file";
     case Kind::kLockHeld:
       return "another process holds it";
+    case Kind::kFileTooLarge:
+      return "File too large";
+    case Kind::kForeignWay:
+      return "the way to it passes through a directory of user " +
+             std::to_string(static_cast<unsigned>(code_));
     case Kind::kSystem:
       break;
   }

@@ -23,6 +23,8 @@ class FileError {
     kIsADirectory,
     kNotARegularFile,  // a FIFO, a device or a socket
     kLockHeld,         // another process held a lock for longer than a run waits
+    kFileTooLarge,     // what a file must hold does not end within the part of it that is read
+    kForeignWay,       // a lookup passed a directory of another user (the code) where it may not
   };
 
   FileError() = default;
@@ -31,6 +33,10 @@ class FileError {
   // code it is given.
   static FileError lastSystemError();
   static FileError refusal(Kind kind) { return FileError(kind, 0); }
+  // The way to a file of a run that stays the superuser passes a directory of `user`.
+  static FileError foreignWay(long user) {
+    return FileError(Kind::kForeignWay, static_cast<int>(user));
+  }
 
   bool failed() const { return kind_ != Kind::kNone; }
   Kind kind() const { return kind_; }
@@ -52,7 +58,8 @@ class FileError {
   // Another process held the lock that a run waited for.
   bool lockHeld() const { return kind_ == Kind::kLockHeld; }
 
-  // "No such file or directory", "Permission denied", "Not a regular file".
+  // "No such file or directory", "Permission denied", "Not a regular file", "the way to it
+  // passes through a directory of user 1000".
   std::string reason() const;
 
   friend bool operator==(const FileError&, const FileError&) = default;

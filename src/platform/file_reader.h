@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/directory.h"
@@ -14,10 +15,15 @@
 
 namespace kvscorer {
 
-// What a run may need to know of a file it opened to read: who may change it.
+// What a run may need to know of a file it opened to read, taken from the opened file itself
+// before any byte of it is read: who may change it, where it lies, and how long it is.
 struct FileFacts {
   long owner = -1;
   bool writableByOthers = false;  // its group or anyone else may write it
+  // The owner of the directory in which the lookup found it, where the lookup went part by
+  // part (any rule but LinkRule::kAny); -1 otherwise.
+  long directoryOwner = -1;
+  std::uint64_t size = 0;  // when it was opened: no more of it is ever read
 };
 
 // Which file a name stands for: two names stand for the same file where their identities are
@@ -34,8 +40,9 @@ class FileReader {
   virtual ~FileReader() = default;
 
   // Opens the directory `path`, found from `from` by `links`, for the files of a run; the
-  // result carries why where it could not be opened. Its own files are looked up by
-  // LinkRule::kActingUser.
+  // result carries why where it could not be opened. Its owner, its file system's kind and
+  // the owners on its way are those of the very directory opened. Its own files are looked
+  // up by LinkRule::kActingUser.
   virtual Directory openDirectory(const Directory& from, const std::string& path,
                                   LinkRule links) = 0;
   virtual void closeDirectory(Directory& directory) = 0;
@@ -50,7 +57,8 @@ class FileReader {
   virtual FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) = 0;
   virtual FileError close(int handle) = 0;
 
-  // Which file the file `name` of `directory` is; exists is false where there is none.
+  // Which file the file `name` of `directory` is, every link followed, one part at a time;
+  // exists is false where there is none.
   virtual FileIdentity identify(const Directory& directory, const std::string& name) = 0;
 };
 

@@ -43,6 +43,10 @@ struct ReplacementTarget {
   // messages show it. Empty for a target refused for itself (a link that may not be
   // followed, a directory or a device in its place, a file that may not be written).
   std::string failedDirectory;
+  // Where the platform holds it (POSIX): the file itself, opened for reading when it was
+  // found, from which its attributes were kept and from which copyTarget() copies it; -1 where
+  // it does not exist or cannot be read.
+  int file = -1;
 };
 
 class FileReplacer {
@@ -55,7 +59,7 @@ class FileReplacer {
   // may write (a file without any write bit is read-only even to the superuser).
   virtual FileError findTarget(const Directory& directory, const std::string& name,
                                ReplacementTarget* target) = 0;
-  // Lets go of the target's directory.
+  // Lets go of the target's directory and of the file itself.
   virtual void release(ReplacementTarget& target) = 0;
   // Whether the process may create files beside the target, found without creating one.
   virtual FileError checkCreatable(const ReplacementTarget& target) = 0;
@@ -80,9 +84,9 @@ class FileReplacer {
   virtual FileError remove(const ReplacementTarget& target, const std::string& name) = 0;
   // Makes the renames in the target's directory durable.
   virtual FileError syncDirectory(const ReplacementTarget& target) = 0;
-  // Copies the target, opened now, to the new file `name` beside it (created as
+  // Copies the target, as findTarget() opened it, to the new file `name` beside it (created as
   // createTemporary() does), left open for writing as `*handle`, and reads what a restore
-  // must give back to it into `kept`. missing() when the target does not exist.
+  // must give back to it into `kept`. missing() when the target did not exist.
   virtual FileError copyTarget(const ReplacementTarget& target, const std::string& name,
                                int* handle, KeptAttributes* kept) = 0;
 

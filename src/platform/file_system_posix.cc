@@ -18,11 +18,14 @@
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/file_path.h"
 #include "platform/file_system.h"
 #include "platform/interruptions.h"
 #include "platform/lookup_posix.h"
+#include "trust/acting_user.h"
+#include "trust/passwd_answer.h"
 
 namespace kvscorer {
 namespace {
@@ -31,6 +34,8 @@ namespace {
 // holds it for a few milliseconds.
 constexpr long kLockWaitMilliseconds = 10000;
 constexpr long kLockPollMilliseconds = 20;
+// The largest entry of the user database that a switch reads.
+constexpr std::size_t kMostPasswdBytes = 1 << 20;
 
 FileError lastError() {
   return FileError::lastSystemError();
@@ -99,19 +104,6 @@ FileError writeAll(int handle, const char* data, std::size_t size) {
   return {};
 }
 
-// The status of a target that could not be opened for reading, as errno says why: a link that
-// came in after the lookup is refused, and a file that may be replaced but not read keeps
-// what the status of its name says.
-FileError statusOfUnreadable(const Found& found, struct stat* status) {
-  if (errno == ELOOP) return FileError::refusal(FileError::Kind::kPermissionDenied);
-  if (errno != EACCES) return lastError();
-  if (::fstatat(found.directory.get(), found.name.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0) {
-    return lastError();
-  }
-  if (S_ISLNK(status->st_mode)) return FileError::refusal(FileError::Kind::kPermissionDenied);
-  return {};
-}
-
 long millisecondsSince(const struct timespec& start) {
   struct timespec now;
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -127,20 +119,13 @@ class PosixFileSystem final : public FileSystem {
     directory.path = path;
     directory.links = LinkRule::kActingUser;
     Found found;
-    directory.error =
-        lookUp(descriptorOf(from), from.path, path, shownPath(from, path), links, &found);
+    directory.error = lookUp(descriptorOf(from), from.path, path, shownPath(from, path), links,
+                             Use::kDirectory, &found);
     if (directory.error.failed()) return directory;
-    int descriptor = ::openat(found.directory.get(), found.name.c_str(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat status;
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
-      directory.error = lastError();
-      if (descriptor >= 0) ::close(descriptor);
-      return directory;
-    }
-    directory.handle = descriptor;
-    directory.owner = static_cast<long>(status.st_uid);
-    directory.ownersVouched = ownersVouched(descriptor);
+    directory.handle = found.file.release();
+    directory.owner = static_cast<long>(found.status.st_uid);
+    directory.fileSystem = fileSystemKindOf(directory.handle);
+    directory.way = std::move(found.way);
     return directory;
   }
 
@@ -155,35 +140,39 @@ class PosixFileSystem final : public FileSystem {
     if (directory.handle == kNoDirectory) return directory.error;
     // Without waiting: a FIFO would block in open() until a writer came. A regular file is
     // then read the usual, blocking way.
-    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int descriptor;
+    Descriptor file;
+    struct stat status;
+    long directoryOwner = -1;
     if (directory.links == LinkRule::kAny) {
-      descriptor = ::openat(descriptorOf(directory), name.c_str(), kFlags);
+      file = Descriptor(::openat(descriptorOf(directory), name.c_str(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      if (!file.valid() || ::fstat(file.get(), &status) != 0) return lastError();
     } else {
       Found found;
       if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
-                                   shownPath(directory, name), directory.links, &found);
+                                   shownPath(directory, name), directory.links, Use::kRead, &found);
           error.failed()) {
         return error;
       }
-      descriptor = ::openat(found.directory.get(), found.name.c_str(), kFlags | O_NOFOLLOW);
+      struct stat holder;
+      if (facts != nullptr && ::fstat(found.directory.get(), &holder) == 0) {
+        directoryOwner = static_cast<long>(holder.st_uid);
+      }
+      file = std::move(found.file);
+      status = found.status;
     }
-    if (descriptor < 0) return lastError();
-    struct stat status;
-    FileError error = ::fstat(descriptor, &status) == 0 ? whyNotRegular(status) : lastError();
-    if (!error.failed() && ::fcntl(descriptor, F_SETFL, O_RDONLY) != 0) error = lastError();
-    if (error.failed()) {
-      ::close(descriptor);
-      return error;
-    }
+    if (FileError error = whyNotRegular(status); error.failed()) return error;
+    if (::fcntl(file.get(), F_SETFL, O_RDONLY) != 0) return lastError();
     if (facts != nullptr) {
       facts->owner = static_cast<long>(status.st_uid);
       facts->writableByOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+      facts->directoryOwner = directoryOwner;
+      facts->size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     }
     // Never more than the file held when it was opened: a pseudo-file that reports no size
     // reads as empty, and one that never ends cannot hold the run.
-    remaining_[descriptor] = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
-    *handle = descriptor;
+    *handle = file.release();
+    remaining_[*handle] = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     return {};
   }
 
@@ -203,14 +192,18 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
+  // Every link is followed, part by part, as the system's own lookup would follow it: two
+  // names are the same file wherever either leads, whoever made the links.
   FileIdentity identify(const Directory& directory, const std::string& name) override {
-    struct stat status;
+    Found found;
     if (directory.handle == kNoDirectory ||
-        ::fstatat(descriptorOf(directory), name.c_str(), &status, 0) != 0) {
+        lookUp(descriptorOf(directory), directory.path, name, shownPath(directory, name),
+               LinkRule::kAny, Use::kIdentity, &found)
+            .failed()) {
       return {};
     }
-    return {true, static_cast<unsigned long long>(status.st_dev),
-            static_cast<unsigned long long>(status.st_ino)};
+    return {true, static_cast<unsigned long long>(found.status.st_dev),
+            static_cast<unsigned long long>(found.status.st_ino)};
   }
 
   // Replacing.
@@ -224,7 +217,7 @@ class PosixFileSystem final : public FileSystem {
     }
     Found found;
     if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
-                                 shownPath(directory, name), directory.links, &found);
+                                 shownPath(directory, name), directory.links, Use::kTarget, &found);
         error.failed()) {
       // A refused link, or a chain of them, is the target's own; anything else is its
       // directory's.
@@ -233,23 +226,17 @@ class PosixFileSystem final : public FileSystem {
       }
       return error;
     }
-    if (found.name == "." || found.name == "..") {
-      return FileError::refusal(FileError::Kind::kIsADirectory);
+    if (directory.superusersWayOnly) {
+      if (long owner = foreignOwnerOf(found.way); owner >= 0) {
+        target->failedDirectory = found.directoryPath;
+        return FileError::foreignWay(owner);
+      }
     }
     KeptAttributes kept;
-    Descriptor file(::openat(found.directory.get(), found.name.c_str(),
-                             O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    struct stat status;
-    bool exists = file.valid();
-    if (exists) {
-      if (::fstat(file.get(), &status) != 0) return lastError();
-    } else if (errno == ENOENT) {
+    if (!found.file.valid()) {
       kept.mode = 0666 & ~currentUmask();
     } else {
-      if (FileError error = statusOfUnreadable(found, &status); error.failed()) return error;
-      exists = true;
-    }
-    if (exists) {
+      const struct stat& status = found.status;
       if (S_ISDIR(status.st_mode)) return FileError::refusal(FileError::Kind::kIsADirectory);
       if (!S_ISREG(status.st_mode)) return FileError::refusal(FileError::Kind::kNotARegularFile);
       // A file without any write permission is read-only even to a superuser, who could
@@ -257,18 +244,26 @@ class PosixFileSystem final : public FileSystem {
       if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         return FileError::refusal(FileError::Kind::kPermissionDenied);
       }
-      if (::faccessat(found.directory.get(), found.name.c_str(), W_OK,
-                      AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+      // Asked of the descriptor itself. A kernel before 5.8 cannot (EINVAL, ENOSYS): the
+      // directory's permissions, which the rename needs, then decide alone.
+      if (::faccessat(found.file.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0 &&
+          errno != EINVAL && errno != ENOSYS) {
         // A read-only file system is the directory's, not the file's.
         if (errno == EROFS) target->failedDirectory = found.directoryPath;
         return lastError();
       }
-      kept = keptAttributesOf(file.get(), status);
+      if (found.readable && ::fcntl(found.file.get(), F_SETFL, O_RDONLY) != 0) return lastError();
+      kept = keptAttributesOf(found.readable ? found.file.get() : -1, status);
     }
-    // The directory's own description, which can be locked, synced and listed; where it
-    // cannot be read, the lookup's.
-    int holder = ::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A directory that can be locked, synced and listed: the data directory's own descriptor
+    // where the target lies in it; one that a lookup went through (O_PATH) is opened for
+    // reading at once from itself, or, where it cannot be read, kept as it is.
+    int holder = -1;
+    if ((::fcntl(found.directory.get(), F_GETFL) & O_PATH) != 0) {
+      holder = ::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     target->directory = holder >= 0 ? holder : found.directory.release();
+    target->file = found.readable ? found.file.release() : -1;
     target->directoryPath = found.directoryPath;
     target->name = found.name;
     target->path = found.path;
@@ -278,7 +273,9 @@ class PosixFileSystem final : public FileSystem {
 
   void release(ReplacementTarget& target) override {
     if (target.directory >= 0) ::close(target.directory);
+    if (target.file >= 0) ::close(target.file);
     target.directory = kNoDirectory;
+    target.file = -1;
   }
 
   FileError checkCreatable(const ReplacementTarget& target) override {
@@ -367,25 +364,25 @@ class PosixFileSystem final : public FileSystem {
     return lastError();
   }
 
+  // Copied from the descriptor that findTarget() opened: the file that was checked, never one
+  // that its name stands for by now.
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override {
     *handle = -1;
-    Descriptor source(::openat(target.directory, target.name.c_str(),
-                               O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (!source.valid()) return lastError();
+    if (!target.kept.previous) return FileError::system(ENOENT);
+    if (target.file < 0) return FileError::system(EACCES);
     struct stat status;
-    if (::fstat(source.get(), &status) != 0) return lastError();
-    if (FileError error = whyNotRegular(status); error.failed()) return error;
-    if (::fcntl(source.get(), F_SETFL, O_RDONLY) != 0) return lastError();
-    *kept = keptAttributesOf(source.get(), status);
+    if (::fstat(target.file, &status) != 0) return lastError();
+    *kept = keptAttributesOf(target.file, status);
     int copy;
     if (FileError error = createTemporary(target, name, &copy); error.failed()) return error;
     FileError error;
-    for (;;) {
-      ssize_t count = ::read(source.get(), copyBuffer_, sizeof copyBuffer_);
+    for (off_t at = 0;;) {
+      ssize_t count = ::pread(target.file, copyBuffer_, sizeof copyBuffer_, at);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) error = lastError();
       if (count <= 0) break;
+      at += count;
       error = writeAll(copy, copyBuffer_, static_cast<std::size_t>(count));
       if (error.failed()) break;
     }
@@ -475,19 +472,22 @@ class PosixFileSystem final : public FileSystem {
 
   Switch actAs(long owner) override {
     const uid_t user = static_cast<uid_t>(owner);
-    errno = 0;
-    const struct passwd* entry = ::getpwuid(user);
-    if (entry == nullptr) {
-      // Only a look-up that could not be made is a failure; anything else means no entry.
-      if (errno == ENOMEM || errno == EIO || errno == EMFILE || errno == ENFILE || errno == EINTR ||
-          errno == ERANGE) {
-        return {Switch::Outcome::kFailed, lastError()};
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 1024);
+    struct passwd entry;
+    for (;;) {
+      struct passwd* found = nullptr;
+      const int error = ::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found);
+      const PasswdAnswer answer = passwdAnswerOf(error, found != nullptr);
+      if (answer == PasswdAnswer::kFound) break;
+      if (answer == PasswdAnswer::kNoEntry) return {Switch::Outcome::kNoSuchUser, {}};
+      if (answer == PasswdAnswer::kFailed || buffer.size() >= kMostPasswdBytes) {
+        return {Switch::Outcome::kFailed, FileError::system(error)};
       }
-      return {Switch::Outcome::kNoSuchUser, {}};
+      buffer.resize(buffer.size() * 2);
     }
-    const std::string name = entry->pw_name;
-    const gid_t group = entry->pw_gid;
-    if (::initgroups(name.c_str(), group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) {
+    if (::initgroups(entry.pw_name, entry.pw_gid) != 0 || ::setgid(entry.pw_gid) != 0 ||
+        ::setuid(user) != 0) {
       return {Switch::Outcome::kFailed, lastError()};
     }
     return {};

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 
 #include "platform/file_system.h"
+#include "testing/test_support.h"
 
 namespace kvscorer {
 namespace {
@@ -67,6 +69,52 @@ TEST(HostFileSystem, InterruptedWriteIsMadeAgain) {
   EXPECT_FALSE(error.failed()) << error.reason();
   EXPECT_EQ(interruptions, 1);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader got fewer bytes";
+}
+
+// An input is read to the size that it had when it was opened, never further: a file that
+// grows while it is read (a log, a bulletin that the game writes meanwhile) cannot hold the
+// run. Both as a lookup part by part finds it and as the system's own open does.
+TEST(HostFileSystem, InputThatGrowsWhileItIsReadEndsAtItsSizeWhenOpened) {
+  testing::ScratchDirectory scratch;
+  const std::string first(5000, 'a');
+  testing::OpenedDirectory data(scratch.path());
+  const Directory current = currentDirectory(LinkRule::kAny);
+  for (const Directory* directory : {&data.get(), &current}) {
+    const std::string name = directory == &current ? scratch.file("GROWS.TXT") : "GROWS.TXT";
+    testing::writeFile(scratch.file("GROWS.TXT"), first);
+    FileSystem& host = realFileSystem();
+    int handle = -1;
+    ASSERT_FALSE(host.open(*directory, name, &handle).failed());
+    std::ofstream(scratch.file("GROWS.TXT"), std::ios::binary | std::ios::app)
+        << std::string(70000, 'b');
+    std::string read;
+    char buffer[4096];
+    for (std::size_t count = 1; count > 0;) {
+      ASSERT_FALSE(host.read(handle, buffer, sizeof buffer, &count).failed());
+      read.append(buffer, count);
+    }
+    host.close(handle);
+    EXPECT_EQ(read, first) << name;
+  }
+}
+
+// The copy of a previous bulletin, for a restore, is of the very file that findTarget checked
+// and kept open, not of whatever its name stands for by the time of the copy.
+TEST(HostFileSystem, CopyOfATargetIsOfTheFileThatWasFound) {
+  testing::ScratchDirectory scratch;
+  testing::writeFile(scratch.file("KVSCORES.ANS"), "the checked bulletin\n");
+  testing::OpenedDirectory data(scratch.path());
+  FileSystem& host = realFileSystem();
+  ReplacementTarget target;
+  ASSERT_FALSE(host.findTarget(data, "KVSCORES.ANS", &target).failed());
+  testing::writeFile(scratch.file("OTHER"), "swapped in afterwards\n");
+  ASSERT_EQ(::rename(scratch.file("OTHER").c_str(), scratch.file("KVSCORES.ANS").c_str()), 0);
+  int copy = -1;
+  KeptAttributes kept;
+  ASSERT_FALSE(host.copyTarget(target, "COPY", &copy, &kept).failed());
+  host.close(copy);
+  host.release(target);
+  EXPECT_EQ(testing::readFile(scratch.file("COPY")), "the checked bulletin\n");
 }
 
 }  // namespace

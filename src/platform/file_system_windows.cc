@@ -90,28 +90,42 @@ class WindowsFileSystem final : public FileSystem {
 
   void closeDirectory(Directory& directory) override { directory.handle = kNoDirectory; }
 
+  // The name is opened once, and what it is comes from that handle: a directory (opened with
+  // backup semantics, as only a directory can be) or a device is refused.
   FileError open(const Directory& directory, const std::string& name, int* handle,
                  FileFacts* facts) override {
     *handle = -1;
     if (directory.handle == kNoDirectory) return directory.error;
-    const std::string path = inDirectory(directory.path, name);
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return FileError::lastSystemError();
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      return FileError::refusal(FileError::Kind::kIsADirectory);
-    }
-    _doserrno = 0;
-    int descriptor = _open(path.c_str(), _O_RDONLY | _O_BINARY);
-    if (descriptor < 0) return runtimeError();
-    HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-    // A device (CON, NUL, a serial port) is no file to read a bulletin from.
+    HANDLE file = CreateFileA(inDirectory(directory.path, name).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FileError::lastSystemError();
+    FileError error;
+    BY_HANDLE_FILE_INFORMATION information;
     LARGE_INTEGER size;
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
-      _close(descriptor);
-      return FileError::refusal(FileError::Kind::kNotARegularFile);
+    // A device (CON, NUL, a serial port) is no file to read a bulletin from.
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+        !GetFileSizeEx(file, &size)) {
+      error = FileError::refusal(FileError::Kind::kNotARegularFile);
+    } else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      error = FileError::refusal(FileError::Kind::kIsADirectory);
     }
-    if (facts != nullptr) *facts = {};
-    remaining_[descriptor] = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    int descriptor = -1;
+    if (!error.failed()) {
+      _doserrno = 0;
+      descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+      if (descriptor < 0) error = runtimeError();
+    }
+    if (error.failed()) {
+      CloseHandle(file);
+      return error;
+    }
+    const std::uint64_t bytes = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    if (facts != nullptr) {
+      *facts = {};
+      facts->size = bytes;
+    }
+    remaining_[descriptor] = bytes;
     *handle = descriptor;
     return {};
   }

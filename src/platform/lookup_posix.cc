@@ -1,28 +1,33 @@
 #include "platform/lookup_posix.h"
 
-#include "platform/file_path.h"
-
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <utility>
-#include <vector>
+
+#include "platform/file_path.h"
+#include "trust/link_rule.h"
 
 namespace kvscorer {
 namespace {
-
-// A chain of symbolic links longer than this is refused, as the kernel refuses a loop.
-constexpr int kMostLinks = 8;
 
 // File systems whose servers report owners as they like.
 constexpr std::uint32_t kFuse = 0x65735546;
 constexpr std::uint32_t kCifs = 0xFF534D42;
 constexpr std::uint32_t kSmb2 = 0xFE534D42;
 constexpr std::uint32_t kSmb = 0x517B;
+
+std::function<void(const std::string&)>& stepHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+void stepTaken(const std::string& part) {
+  if (stepHook()) stepHook()(part);
+}
 
 FileError lastError() {
   return FileError::lastSystemError();
@@ -51,18 +56,35 @@ std::vector<std::string> partsOf(const std::string& path) {
   return parts;
 }
 
-// Whether a link that `owner` owns may be followed without asking where it leads.
-bool trusted(LinkRule links, uid_t owner) {
-  switch (links) {
-    case LinkRule::kAny:
-      return true;
-    case LinkRule::kSuperuser:
-      return owner == 0;
-    case LinkRule::kDataDirectory:
-    case LinkRule::kActingUser:
-      return owner == 0 || owner == ::geteuid();
+int flagsOf(Use use) {
+  switch (use) {
+    case Use::kRead:
+    case Use::kTarget:
+      return O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    case Use::kDirectory:
+      return O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    case Use::kIdentity:
+    case Use::kWay:
+      break;
   }
-  return false;
+  return O_PATH | O_CLOEXEC;
+}
+
+// What one lookup carries from part to part, into the text of each link too.
+struct Walk {
+  LinkRule rule = LinkRule::kAny;
+  long actingUser = 0;
+  int links = 0;    // followed so far
+  int retries = 0;  // last parts that were links when opened, and were none when looked at
+  std::vector<long> way;
+};
+
+// Opens `name` in `directory`; the first part of an absolute path by its own absolute path
+// rather than from a descriptor of "/": an emulator that runs the program over a root of its
+// own (qemu-user) maps "/" there, but falls back to the host's files for the paths below it.
+Descriptor openIn(int directory, const std::string& name, int flags, bool byAbsolutePath) {
+  if (byAbsolutePath) return Descriptor(::open(("/" + name).c_str(), flags));
+  return Descriptor(::openat(directory, name.c_str(), flags));
 }
 
 FileError readLink(int link, std::size_t sizeHint, std::string* text) {
@@ -81,41 +103,102 @@ FileError readLink(int link, std::size_t sizeHint, std::string* text) {
   return {};
 }
 
-FileError find(int start, const std::string& startShown, const std::string& path, LinkRule links,
-               int& linksLeft, Found* found);
+FileError find(int start, const std::string& startShown, const std::string& path, Use use,
+               Walk& walk, Found* found);
 
 // Follows the link `link` (whose status is `status`), found in `directory` (shown as `here`),
-// to where it leads.
-FileError follow(int directory, const std::string& here, int link, const struct stat& status,
-                 LinkRule links, int& linksLeft, Found* found) {
-  if (--linksLeft < 0) return FileError::system(ELOOP);
-  if (!ownersVouched(directory)) return refused();
-  const bool ownerTrusted = trusted(links, status.st_uid);
-  if (!ownerTrusted && links != LinkRule::kDataDirectory) return refused();
+// to where it leads, which is opened for `use`.
+FileError follow(int directory, const std::string& here, const Descriptor& link,
+                 const struct stat& status, Use use, Walk& walk, Found* found) {
+  LinkFacts facts{walk.rule, fileSystemKindOf(directory), static_cast<long>(status.st_uid),
+                  walk.actingUser, ++walk.links};
+  const LinkVerdict verdict = linkVerdict(facts);
+  if (verdict == LinkVerdict::kTooLong) return FileError::system(ELOOP);
+  if (verdict == LinkVerdict::kRefuse) return refused();
   std::string pointsTo;
-  if (FileError error = readLink(link, static_cast<std::size_t>(status.st_size), &pointsTo);
+  if (FileError error = readLink(link.get(), static_cast<std::size_t>(status.st_size), &pointsTo);
       error.failed()) {
     return error;
   }
-  if (FileError error = find(directory, here, pointsTo, links, linksLeft, found); error.failed()) {
-    return error;
+  walk.way.push_back(facts.linkOwner);
+  if (FileError error = find(directory, here, pointsTo, use, walk, found); error.failed()) {
+    // A link that only its target could vouch for says nothing of where it leads.
+    return verdict == LinkVerdict::kAskTheTarget && error.missing() ? refused() : error;
   }
   found->followedLink = true;
-  if (ownerTrusted) return {};
-  // Another user's link to the data directory is followed only where it leads to a directory
-  // of that same user: the directory's owner may point to the directory as it likes.
-  Descriptor target(::openat(found->directory.get(), found->name.c_str(),
-                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat targetStatus;
-  if (!target.valid() || ::fstat(target.get(), &targetStatus) != 0 ||
-      targetStatus.st_uid != status.st_uid) {
-    return refused();
+  if (verdict == LinkVerdict::kAskTheTarget) {
+    facts.targetOwner = found->file.valid() ? static_cast<long>(found->status.st_uid) : kNoTarget;
+    if (linkVerdict(facts) != LinkVerdict::kFollow) return refused();
   }
   return {};
 }
 
-FileError find(int start, const std::string& startShown, const std::string& path, LinkRule links,
-               int& linksLeft, Found* found) {
+// Opens the last part `name` of a lookup, in `directory` (shown as `here`; the part itself as
+// `shownPart`), for `use`; a link there is followed, and what it leads to is opened for the
+// same use.
+FileError openLast(Descriptor& directory, const std::string& here, const std::string& name,
+                   const std::string& shownPart, bool byAbsolutePath, Use use, Walk& walk,
+                   Found* found) {
+  auto end = [&](Descriptor file, const struct stat& status, bool readable) {
+    found->directory = std::move(directory);
+    found->name = name;
+    found->file = std::move(file);
+    found->status = status;
+    found->readable = readable;
+    found->path = shownPart;
+    found->directoryPath = here;
+    return FileError();
+  };
+  auto fail = [&](const FileError& error) {
+    found->directoryPath = here;
+    return error;
+  };
+  for (;;) {
+    Descriptor file = openIn(directory.get(), name, flagsOf(use) | O_NOFOLLOW, byAbsolutePath);
+    const int opening = file.valid() ? 0 : errno;
+    struct stat status = {};
+    if (file.valid()) {
+      if (::fstat(file.get(), &status) != 0) return fail(lastError());
+      stepTaken(shownPart);
+      if (!S_ISLNK(status.st_mode)) {  // only an O_PATH open can stand on a link itself
+        if (use == Use::kWay && !S_ISDIR(status.st_mode)) {
+          return fail(FileError::system(ENOTDIR));
+        }
+        if (S_ISDIR(status.st_mode) && (use == Use::kDirectory || use == Use::kWay)) {
+          walk.way.push_back(static_cast<long>(status.st_uid));
+        }
+        const bool readable = use == Use::kRead || use == Use::kTarget;
+        return end(std::move(file), status, readable);
+      }
+    } else {
+      if (opening == ENOENT && use == Use::kTarget) return end(Descriptor(), status, false);
+      // ELOOP: a link, as O_NOFOLLOW found it; ENOTDIR: a link, or no directory, where a
+      // directory was to be opened; EACCES: a target that may be replaced but not read.
+      if (opening != ELOOP && opening != ENOTDIR && opening != EACCES) {
+        return fail(FileError::system(opening));
+      }
+      file = openIn(directory.get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC, byAbsolutePath);
+      if (!file.valid() || ::fstat(file.get(), &status) != 0) {
+        if (errno == ENOENT && use == Use::kTarget) return end(Descriptor(), {}, false);
+        return fail(lastError());
+      }
+      stepTaken(shownPart);
+      if (!S_ISLNK(status.st_mode)) {
+        // A link a moment ago, and none now: what stands there is opened again.
+        if (opening == ELOOP) {
+          if (++walk.retries > kMostLinks) return fail(FileError::system(ELOOP));
+          continue;
+        }
+        if (opening == EACCES && use == Use::kTarget) return end(std::move(file), status, false);
+        return fail(FileError::system(opening));
+      }
+    }
+    return follow(directory.get(), here, file, status, use, walk, found);
+  }
+}
+
+FileError find(int start, const std::string& startShown, const std::string& path, Use use,
+               Walk& walk, Found* found) {
   if (path.empty()) return FileError::system(ENOENT);
   Descriptor current;
   std::string here;
@@ -133,8 +216,7 @@ FileError find(int start, const std::string& startShown, const std::string& path
 
   const std::vector<std::string> parts = partsOf(path);
   if (parts.empty()) {  // the root directory itself
-    *found = {std::move(current), ".", here, here, false};
-    return {};
+    return openLast(current, here, ".", here, false, use, walk, found);
   }
   // A failure on the way: the directory in which the last part was to be found, from the part
   // at `at` on, as messages show it.
@@ -144,64 +226,40 @@ FileError find(int start, const std::string& startShown, const std::string& path
     found->directoryPath = directory;
     return error;
   };
-  // The first part of an absolute path is opened by its own absolute path rather than from a
-  // descriptor of "/": an emulator that runs the program over a root of its own (qemu-user)
-  // maps "/" there, but falls back to the host's files for the paths below it.
   const bool absolute = path[0] == '/';
-  auto openPart = [&](std::size_t at, int flags) {
-    if (absolute && at == 0) return Descriptor(::open(("/" + parts[0]).c_str(), flags));
-    return Descriptor(::openat(current.get(), parts[at].c_str(), flags));
-  };
   for (std::size_t at = 0; at < parts.size(); ++at) {
     const std::string& part = parts[at];
-    const bool last = at + 1 == parts.size();
-    if (part == "." || part == "..") {
-      if (last) {
-        *found = {std::move(current), part, joined(here, part), here, false};
-        return {};
-      }
-      Descriptor next = openPart(at, O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (!next.valid()) return failedOnTheWay(at, lastError());
-      current = std::move(next);
-      here = joined(here, part);
-      continue;
+    const std::string shownPart = joined(here, part);
+    const bool byAbsolutePath = absolute && at == 0;
+    if (at + 1 == parts.size()) {
+      return openLast(current, here, part, shownPart, byAbsolutePath, use, walk, found);
     }
-    Descriptor entry = openPart(at, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (!entry.valid()) {
-      if (errno == ENOENT && last) {
-        *found = {std::move(current), part, joined(here, part), here, false};
-        return {};
-      }
+    // "." and ".." are opened at once: the directory that they stand for now is the one that
+    // the lookup goes on from.
+    const bool dots = part == "." || part == "..";
+    Descriptor entry =
+        openIn(current.get(), part, O_PATH | O_CLOEXEC | (dots ? O_DIRECTORY : O_NOFOLLOW),
+               byAbsolutePath);
+    struct stat status;
+    if (!entry.valid() || ::fstat(entry.get(), &status) != 0) {
       return failedOnTheWay(at, lastError());
     }
-    struct stat status;
-    if (::fstat(entry.get(), &status) != 0) return failedOnTheWay(at, lastError());
+    stepTaken(shownPart);
     if (S_ISLNK(status.st_mode)) {
       Found target;
-      if (FileError error =
-              follow(current.get(), here, entry.get(), status, links, linksLeft, &target);
+      if (FileError error = follow(current.get(), here, entry, status, Use::kWay, walk, &target);
           error.failed()) {
         found->directoryPath = target.directoryPath;
         return error;
       }
-      if (last) {
-        *found = std::move(target);
-        return {};
-      }
-      Descriptor next(::openat(target.directory.get(), target.name.c_str(),
-                               O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      current = std::move(target.file);
       here = target.path;
-      if (!next.valid()) return failedOnTheWay(at + 1, lastError());
-      current = std::move(next);
       continue;
     }
-    if (last) {
-      *found = {std::move(current), part, joined(here, part), here, false};
-      return {};
-    }
     if (!S_ISDIR(status.st_mode)) return failedOnTheWay(at, FileError::system(ENOTDIR));
+    walk.way.push_back(static_cast<long>(status.st_uid));
     current = std::move(entry);
-    here = joined(here, part);
+    here = shownPart;
   }
   return {};
 }
@@ -214,9 +272,13 @@ void Descriptor::reset() {
 }
 
 FileError lookUp(int start, const std::string& startShown, const std::string& path,
-                 const std::string& shown, LinkRule links, Found* found) {
-  int linksLeft = kMostLinks;
-  FileError error = find(start, startShown, path, links, linksLeft, found);
+                 const std::string& shown, LinkRule links, Use use, Found* found) {
+  Walk walk;
+  walk.rule = links;
+  walk.actingUser = static_cast<long>(::geteuid());
+  *found = Found();
+  FileError error = find(start, startShown, path, use, walk, found);
+  found->way = std::move(walk.way);
   if (!error.failed() && !found->followedLink) {
     found->path = shown;
     found->directoryPath = directoryOf(shown);
@@ -226,11 +288,17 @@ FileError lookUp(int start, const std::string& startShown, const std::string& pa
   return error;
 }
 
-bool ownersVouched(int descriptor) {
+FileSystemKind fileSystemKindOf(int descriptor) {
   struct statfs status;
-  if (::fstatfs(descriptor, &status) != 0) return true;
+  if (::fstatfs(descriptor, &status) != 0) return FileSystemKind::kLocal;
   const auto type = static_cast<std::uint32_t>(status.f_type);
-  return type != kFuse && type != kCifs && type != kSmb2 && type != kSmb;
+  if (type == kFuse) return FileSystemKind::kFuse;
+  if (type == kCifs || type == kSmb2 || type == kSmb) return FileSystemKind::kSmb;
+  return FileSystemKind::kLocal;
+}
+
+void setLookupStepHook(std::function<void(const std::string& part)> hook) {
+  stepHook() = std::move(hook);
 }
 
 }  // namespace kvscorer

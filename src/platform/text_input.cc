@@ -14,7 +14,8 @@ FileError TextInput::open(const Directory& directory, const std::string& name, F
   close();
   FileError error = reader_.open(directory, name, &handle_, facts);
   if (error.failed()) handle_ = -1;
-  atEnd_ = finished_ = ctrlZInChunk_ = false;
+  atEnd_ = finished_ = ctrlZInChunk_ = stoppedAtTheLimit_ = false;
+  taken_ = 0;
   readError_ = {};
   position_ = filled_ = 0;
   return error;
@@ -31,12 +32,20 @@ bool TextInput::fill() {
     return false;
   }
   std::size_t count = 0;
+  std::size_t wanted = sizeof chunk_;
+  if (mostBytes_ - taken_ < wanted) wanted = static_cast<std::size_t>(mostBytes_ - taken_);
+  if (wanted == 0) {
+    stoppedAtTheLimit_ = true;
+    finished_ = true;
+    return false;
+  }
   // A read that a signal interrupted read nothing, and is made again.
   if (handle_ >= 0) {
     do {
-      readError_ = reader_.read(handle_, chunk_, sizeof chunk_, &count);
+      readError_ = reader_.read(handle_, chunk_, wanted, &count);
     } while (readError_.interrupted());
   }
+  taken_ += count;
   if (readError_.failed() || count == 0) {
     finished_ = true;
     return false;

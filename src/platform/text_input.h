@@ -1,9 +1,12 @@
 // Reading DOS text files: every carriage return is dropped, a Ctrl-Z ends the file, and the
 // line end is the single character "\n". Lines are read with a bound, as the game's
 // bulletins and the configuration file expect; a read error is kept apart from the end of
-// the file so that a damaged bulletin is never taken for a short one.
+// the file so that a damaged bulletin is never taken for a short one. A reader may be given a
+// limit: no byte past it is ever read, and the reader tells whether it had to stop there.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/directory.h"
@@ -13,7 +16,9 @@ namespace kvscorer {
 
 class TextInput {
  public:
-  explicit TextInput(FileReader& reader) : reader_(reader) {}
+  explicit TextInput(FileReader& reader,
+                     std::uint64_t mostBytes = std::numeric_limits<std::uint64_t>::max())
+      : reader_(reader), mostBytes_(mostBytes) {}
   ~TextInput() { close(); }
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
@@ -39,6 +44,8 @@ class TextInput {
   // True once a read failed for a reason other than the end of the file.
   bool failed() const { return readError_.failed(); }
   const FileError& readError() const { return readError_; }
+  // True once a read wanted a byte past the limit: the text had not ended within it.
+  bool stoppedAtTheLimit() const { return stoppedAtTheLimit_; }
 
  private:
   static constexpr int kEnd = -1;
@@ -48,6 +55,9 @@ class TextInput {
   int nextCharacter();
 
   FileReader& reader_;
+  const std::uint64_t mostBytes_;
+  std::uint64_t taken_ = 0;  // bytes read from the file
+  bool stoppedAtTheLimit_ = false;
   int handle_ = -1;
   bool atEnd_ = false;
   FileError readError_;

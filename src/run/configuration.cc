@@ -6,6 +6,7 @@
 #include "platform/text_input.h"
 #include "text/shown_text.h"
 #include "text/text_format.h"
+#include "trust/configuration_trust.h"
 
 namespace kvscorer {
 namespace {
@@ -15,6 +16,9 @@ constexpr std::size_t kDataDirectoryLimit = 120;
 constexpr std::size_t kLeagueIdLimit = 4;
 constexpr std::size_t kGameKindLimit = 8;
 constexpr std::size_t kWeightLimit = 4;
+// Six lines are a few hundred bytes; a file that is larger without ending them within this
+// much is no configuration, and reading all of a sparse file of terabytes would hold a run.
+constexpr std::uint64_t kMostBytes = std::uint64_t{64} * 1024;
 
 // Reads the configuration's lines one by one, counting them and noting those that are cut.
 class LineReader {
@@ -100,14 +104,19 @@ void resolveGameAndPasses(Settings& settings) {
   settings.players.otherFirstBulletin = other.players;
 }
 
-Configuration loadConfiguration(FileReader& reader, const Directory& from,
-                                const std::string& path) {
+Configuration loadConfiguration(FileReader& reader, const Directory& from, const std::string& path,
+                                bool superuser) {
   Configuration configuration;
-  TextInput file(reader);
+  TextInput file(reader, kMostBytes);
   if (FileError error = file.open(from, path, &configuration.facts); error.failed()) {
     configuration.linkRefused = error.kind() == FileError::Kind::kPermissionDenied;
     configuration.status = fileFailure(
         formatText("Cannot open config file (%s)", shownOnConsole(path).c_str()), error);
+    return configuration;
+  }
+  const FileFacts& facts = configuration.facts;
+  if (superuser && !superuserMayRead({facts.owner, facts.writableByOthers, facts.directoryOwner})) {
+    configuration.refused = true;
     return configuration;
   }
   Settings& settings = configuration.settings;
@@ -123,6 +132,12 @@ Configuration loadConfiguration(FileReader& reader, const Directory& from,
   if (file.failed()) {
     configuration.status = fileFailure(
         formatText("Cannot read config file (%s)", shownOnConsole(path).c_str()), file.readError());
+  } else if (file.stoppedAtTheLimit() && facts.size > kMostBytes) {
+    // Nothing of it is taken, so none of its lines is warned of.
+    configuration.warnings.clear();
+    configuration.status = fileFailure(
+        formatText("Cannot open config file (%s)", shownOnConsole(path).c_str()),
+        FileError::refusal(FileError::Kind::kFileTooLarge));
   } else if (lines.found() < kLines) {
     configuration.warnings.push_back(
         formatText("Warning: %s has only %d of its 6 lines; the missing settings are empty or 0.\n",

@@ -7,6 +7,8 @@
 // are missing, and the loader warns of cut and missing lines. A weight is the leading
 // number of its line, and the loader warns of one whose kept text is anything else than a
 // whole number. The game kind resolves, once, the game and the description of both passes.
+// Only the first 64 KiB of the file are ever read: a longer file whose six lines do not end
+// within them is too large.
 #pragma once
 
 #include <string>
@@ -29,12 +31,17 @@ struct Configuration {
   // The file could not be opened because the lookup refused a link on its way (the link
   // rule of the lookup), not because the system did.
   bool linkRefused = false;
+  // A run of the superuser may not take it (trust/configuration_trust.h): nothing of it was
+  // read, and the settings are empty.
+  bool refused = false;
 };
 
 // Resolves, from the game kind of `settings`, its game and the description of both passes.
 void resolveGameAndPasses(Settings& settings);
 
-// Loads the configuration file `path`, found from `from` (the current directory).
-Configuration loadConfiguration(FileReader& reader, const Directory& from, const std::string& path);
+// Loads the configuration file `path`, found from `from` (the current directory). For a run of
+// the `superuser`, the file is judged on what its opening told before any byte is read.
+Configuration loadConfiguration(FileReader& reader, const Directory& from, const std::string& path,
+                                bool superuser = false);
 
 }  // namespace kvscorer

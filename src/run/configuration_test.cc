@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
+#include <filesystem>
 
 #include "testing/test_support.h"
 
@@ -201,6 +206,93 @@ TEST(Configuration, ReadErrorFailsWithItsPath) {
       loadConfiguration(faulty, currentDirectory(LinkRule::kAny), directory.file("KVSCORER.CFG"))
           .status.errorMessage(),
       "Cannot read config file (" + directory.file("KVSCORER.CFG") + "): Input/output error.\n");
+}
+
+// Six lines are a few hundred bytes. A file longer than 64 KiB whose six lines do not end
+// within its first 64 KiB is no configuration and fails at once: nothing past 64 KiB is ever
+// read (a sparse file of terabytes would otherwise hold the run), and what follows the six
+// lines is never read beyond its first chunk. A short file of fewer lines is not too large.
+TEST(Configuration, FileWhoseLinesDoNotEndWithinItsFirst64KiBIsTooLarge) {
+  const std::string six = dosLines({"D", "07", "BBOO", "3", "2", "1"});
+  const std::string rest = dosLines({"07", "BBOO", "3", "2", "1"});  // 21 bytes with line one's end
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::uintmax_t size;  // where larger than the bytes: the rest of the file is a hole
+    bool tooLarge;
+    std::uint64_t mostRead;
+  } cases[] = {
+      {"six lines, then a MiB of anything", six + std::string(1 << 20, 'x'), 0, false, 16384},
+      {"three lines, then 70 KB without a line end",
+       dosLines({"D", "07", "BBOO"}) + std::string(70000, 'x'), 0, true, 65536},
+      {"one line of exactly 64 KiB and nothing else", std::string(65536, 'x'), 0, false, 65536},
+      {"one line a byte longer", std::string(65537, 'x'), 0, true, 65536},
+      {"the sixth line ends with the 65,536th byte",
+       std::string(65536 - 21, 'x') + "\r\n" + rest + "more", 0, false, 65536},
+      {"the sixth line ends with the 65,537th", std::string(65537 - 21, 'x') + "\r\n" + rest, 0,
+       true, 65536},
+      {"a Ctrl-Z within the first 64 KiB ends a longer file",
+       dosLines({"D", "07"}) + "\x1a" + std::string(70000, 'x'), 0, false, 16384},
+      {"a short file of three lines", dosLines({"D", "07", "BBOO"}), 0, false, 16384},
+      {"a sparse file of 4 GiB", "", std::uintmax_t{4} << 30, true, 65536},
+  };
+  ScratchDirectory directory;
+  const std::string path = directory.file("KVSCORER.CFG");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::writeFile(path, c.bytes);
+    if (c.size > 0) std::filesystem::resize_file(path, c.size);
+    testing::FaultyFileSystem counted;
+    Configuration loaded = loadConfiguration(counted, currentDirectory(LinkRule::kAny), path);
+    EXPECT_EQ(loaded.status.errorMessage(),
+              c.tooLarge ? "Cannot open config file (" + path + "): File too large.\n" : "");
+    if (c.tooLarge) {
+      EXPECT_EQ(loaded.warnings, std::vector<std::string>{});
+    }
+    EXPECT_LE(counted.bytesRead(), c.mostRead);
+  }
+}
+
+// A run of the superuser judges its configuration on what the opening found, before it reads
+// a byte: one that another user may write, or that lies in another user's directory, is
+// refused unread, however large (here a sparse file of 4 GiB that a group member made of it).
+TEST(Configuration, RunOfTheSuperuserJudgesTheFileBeforeItReadsAnyOfIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to give files to other users";
+  constexpr uid_t kBbs = 65534;
+  constexpr uid_t kMal = 4343;
+  const struct {
+    const char* what;
+    uid_t owner;
+    mode_t mode;
+    uid_t directoryOwner;
+    bool refused;
+  } cases[] = {
+      {"the superuser's, writable by no one else", 0, 0644, 0, false},
+      {"the superuser's, that its group may write", 0, 0664, 0, true},
+      {"the owner's, in the owner's directory", kBbs, 0644, kBbs, false},
+      {"the owner's, in the superuser's directory", kBbs, 0600, 0, false},
+      {"the owner's, that its group may write", kBbs, 0664, kBbs, true},
+      {"a group member's, in the owner's directory", kMal, 0600, kBbs, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory directory;
+    ASSERT_EQ(::chown(directory.path().c_str(), c.directoryOwner, 0), 0);
+    const std::string path = directory.file("KVSCORER.CFG");
+    testing::writeFile(path, dosLines({"D", "07", "BBOO", "3", "2", "1"}));
+    if (c.refused) std::filesystem::resize_file(path, std::uintmax_t{4} << 30);
+    ASSERT_EQ(::chown(path.c_str(), c.owner, 0), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    testing::FaultyFileSystem counted;
+    Configuration loaded =
+        loadConfiguration(counted, currentDirectory(LinkRule::kSuperuser), path, true);
+    EXPECT_TRUE(loaded.status.ok()) << loaded.status.errorMessage();
+    EXPECT_EQ(loaded.refused, c.refused);
+    EXPECT_EQ(loaded.settings.dataDirectory, c.refused ? "" : "D");
+    if (c.refused) {
+      EXPECT_EQ(counted.bytesRead(), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ using testing::ProgramRun;
 using testing::readFile;
 using testing::runProgram;
 using testing::ScratchDirectory;
+using testing::startAs;
+using testing::stop;
 using testing::testdata;
 using testing::writeFile;
 
@@ -56,27 +58,6 @@ std::map<std::string, std::string> everythingOutside(const fs::path& top, const 
     found[entry->path().string()] = facts;
   }
   return found;
-}
-
-// A child process of another user, with the supplementary group `group`, that runs `work`
-// until it is killed.
-pid_t startAs(uid_t user, gid_t group, const std::function<void()>& work) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    gid_t groups[] = {group};
-    if (::setgroups(1, groups) != 0 || ::setresgid(user, user, user) != 0 ||
-        ::setresuid(user, user, user) != 0) {
-      ::_exit(127);
-    }
-    work();
-    ::_exit(0);
-  }
-  return child;
-}
-
-void stop(pid_t child) {
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
 }
 
 class OtherUsers : public ::testing::Test {

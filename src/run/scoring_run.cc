@@ -16,10 +16,12 @@
 #include "platform/leftovers.h"
 #include "run/command_line.h"
 #include "run/configuration.h"
+#include "run/owner_switch.h"
 #include "scoring/category_points.h"
 #include "scoring/overall_ranking.h"
 #include "text/shown_text.h"
 #include "text/text_format.h"
+#include "trust/configuration_trust.h"
 
 namespace kvscorer {
 namespace {
@@ -264,45 +266,6 @@ class Run {
   DateTime footer_;
 };
 
-// Whether a run of the superuser may take the configuration it read: one that the superuser
-// owns and no one else may change, or one of the user that the run will act as, the owner of
-// the data directory. Anything else could make the superuser read and write where another
-// user chooses.
-bool superuserMayTake(const FileFacts& configuration, const Directory& dataDirectory) {
-  if (configuration.owner == kSuperuser) return !configuration.writableByOthers;
-  return dataDirectory.handle != kNoDirectory && configuration.owner == dataDirectory.owner;
-}
-
-// A run of the superuser acts as the owner of the data directory, for good, as cron does for a
-// job: the bulletins it leaves can be replaced by that user's own runs, and no file that only
-// the superuser may write can be reached through the directory. Returns false, with the
-// message shown, where it cannot.
-bool actAsOwnerOf(Console& console, Process& process, const Directory& dataDirectory,
-                  const std::string& shown) {
-  if (dataDirectory.handle == kNoDirectory || dataDirectory.owner == kSuperuser) return true;
-  if (!dataDirectory.ownersVouched) {
-    console.err(
-        "Cannot act as the owner of %s: its file system cannot vouch for owners; run the job "
-        "as that user.\n",
-        shown.c_str());
-    return false;
-  }
-  const Switch outcome = process.actAs(dataDirectory.owner);
-  switch (outcome.outcome) {
-    case Switch::Outcome::kDone:
-      return true;
-    case Switch::Outcome::kNoSuchUser:
-      console.err("Cannot act as the owner of %s: user %lu has no passwd entry.\n", shown.c_str(),
-                  static_cast<unsigned long>(dataDirectory.owner));
-      return false;
-    case Switch::Outcome::kFailed:
-      break;
-  }
-  console.err("Cannot act as the owner of %s: %s.\n", shown.c_str(),
-              outcome.error.reason().c_str());
-  return false;
-}
-
 // The files that a run replaces, whose dead runs' leftovers it removes before it creates
 // anything: a disk that leftovers filled is cleared by the next run.
 void removeDeadRunsLeftovers(FileSystem& fileSystem, const Directory& dataDirectory,
@@ -353,21 +316,22 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   }
   const bool check = commandLine.mode == Mode::kCheck;
 
-  // A run of the superuser follows no link to its configuration but the superuser's own.
+  // A run of the superuser follows no link to its configuration but the superuser's own, and
+  // judges the file before it reads any of it.
   const bool superuser = fileSystem.isSuperuser();
   const std::string& configurationPath = commandLine.configurationPath;
   Configuration configuration = loadConfiguration(
       fileSystem, currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny),
-      configurationPath);
+      configurationPath, superuser);
   const Settings& settings = configuration.settings;
   // The data directory is opened once; every file of the league is reached through it.
   OpenedDirectory data(fileSystem);
-  if (configuration.status.ok() && !settings.dataDirectory.empty()) {
+  if (configuration.status.ok() && !configuration.refused && !settings.dataDirectory.empty()) {
     data.directory = fileSystem.openDirectory(currentDirectory(LinkRule::kAny),
                                               settings.dataDirectory, LinkRule::kDataDirectory);
   }
   // The files of the standings are found from the current directory.
-  const Directory here = currentDirectory(LinkRule::kActingUser);
+  Directory here = currentDirectory(LinkRule::kActingUser);
   const std::vector<WebFile> webFiles = webFilesOf(commandLine);
   for (const WebFile& file : webFiles) {
     if (isFileOfTheLeague(fileSystem, file, webFiles, configurationPath, data.directory)) {
@@ -389,12 +353,15 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
     if (superuser && configuration.linkRefused) console.err("%s", kSuperuserConfigurationRule);
     return 1;
   }
-  if (superuser && !superuserMayTake(configuration.facts, data.directory)) {
+  const long dataOwner = data.directory.handle != kNoDirectory ? data.directory.owner : -1;
+  if (superuser &&
+      (configuration.refused || !superuserMayTake(configuration.facts.owner, dataOwner))) {
     console.err("Cannot open config file (%s): Permission denied.\n",
                 shownConfigurationPath.c_str());
     // Only the match with the data directory's owner needs the directory: where it could not
-    // be opened, line 1 is what to mend.
-    const std::string hint = configuration.facts.owner != kSuperuser
+    // be opened, line 1 is what to mend. A configuration refused before it was read names no
+    // directory.
+    const std::string hint = !configuration.refused && configuration.facts.owner != kSuperuser
                                  ? lineOneHint(configurationPath, data.directory)
                                  : std::string();
     console.err("%s", hint.empty() ? kSuperuserConfigurationRule : hint.c_str());
@@ -405,9 +372,14 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
     console.err("Line 1 of %s names no data directory.\n", shownConfigurationPath.c_str());
     return 1;
   }
-  if (superuser &&
-      !actAsOwnerOf(console, fileSystem, data.directory, shownOnConsole(settings.dataDirectory))) {
-    return 1;
+  if (superuser) {
+    bool staysSuperuser = true;
+    if (!succeeded(console, actAsOwnerOf(fileSystem, data.directory,
+                                         shownOnConsole(settings.dataDirectory), &staysSuperuser))) {
+      return 1;
+    }
+    // What it writes beyond the data directory must then lie on the superuser's own way.
+    here.superusersWayOnly = staysSuperuser;
   }
   console.out("   Determining scores for ");
   console.setColour(kYellow);

@@ -89,21 +89,26 @@ class SysopSetups : public ::testing::Test {
 };
 
 // A FAT file system keeps no hard links, owners or modes: fusefat refuses link(), chmod()
-// and chown(). Every run over it must still replace the bulletins, not only the first.
+// and chown(). Every run over it must still replace the bulletins, not only the first. A
+// FUSE server reports what owners it likes (here the superuser, for all), so a run of the
+// superuser refuses to act there: the job runs as the BBS's user.
 TEST_F(SysopSetups, FatDataDirectoryTakesOneRunAfterAnother) {
   if (::access("/dev/fuse", R_OK | W_OK) != 0) {
     GTEST_SKIP() << "/dev/fuse is missing or closed to this user: no FAT file system to mount";
   }
   ASSERT_EQ(std::system("command -v fusefat mkfs.vfat fusermount > /dev/null"), 0)
       << "fusefat, mkfs.vfat or fusermount is missing: scripts/install-dependencies installs them";
+  const bool superuser = ::geteuid() == 0;
   const fs::path image = scratch.path() / "fat.img";
   const fs::path mount = scratch.path() / "fat";
   fs::create_directory(mount);
   ASSERT_EQ(std::system(("mkfs.vfat -C '" + image.string() + "' 4096 > /dev/null").c_str()), 0);
-  ASSERT_EQ(
-      std::system(
-          ("fusefat -o rw+ '" + image.string() + "' '" + mount.string() + "' > /dev/null").c_str()),
-      0);
+  // Mounted by the superuser for the BBS's user too, as a DOS emulator's share would be.
+  const std::string options = superuser ? "rw+,allow_other" : "rw+";
+  ASSERT_EQ(std::system(("fusefat -o " + options + " '" + image.string() + "' '" + mount.string() +
+                         "' > /dev/null")
+                            .c_str()),
+            0);
   struct Unmount {
     fs::path mount;
     ~Unmount() { EXPECT_EQ(std::system(("fusermount -u '" + mount.string() + "'").c_str()), 0); }
@@ -111,9 +116,19 @@ TEST_F(SysopSetups, FatDataDirectoryTakesOneRunAfterAnother) {
 
   fs::create_directory(mount / "LEAGUE");
   layLeague(mount / "LEAGUE");
+  if (superuser) {
+    Outcome outcome = runIn(mount / "LEAGUE");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "Cannot act as the owner of .: its file system cannot vouch for owners; run the job "
+              "as that user.\n");
+    EXPECT_FALSE(fs::exists(mount / "LEAGUE" / "KVSCORES.ANS"));
+  }
+  const std::string asTheBbsUser =
+      superuser ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
   for (int run = 1; run <= 3; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    Outcome outcome = runIn(mount / "LEAGUE");
+    Outcome outcome = runIn(mount / "LEAGUE", asTheBbsUser);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(leftovers(mount / "LEAGUE"), std::vector<std::string>{});

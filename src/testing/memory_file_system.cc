@@ -94,7 +94,10 @@ FileError MemoryFileSystem::open(const Directory& directory, const std::string& 
   if (FileError error = event("open", baseName(path)); error.failed()) return error;
   if (directories_.count(path) != 0) return FileError::refusal(FileError::Kind::kIsADirectory);
   if (files_.count(path) == 0) return FileError::system(ENOENT);
-  if (facts != nullptr) *facts = {};
+  if (facts != nullptr) {
+    *facts = {};
+    facts->size = files_[path].size();
+  }
   *handle = nextHandle_++;
   open_[*handle] = {path, false};
   return {};

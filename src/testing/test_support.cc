@@ -1,6 +1,9 @@
 #include "testing/test_support.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,8 +164,10 @@ FileError FaultyFileSystem::open(const Directory& directory, const std::string& 
 }
 FileError FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t* count) {
   *count = 0;
-  return fails(FileCall::kRead, "") ? FileError::system(error_)
-                                    : real_.read(handle, buffer, size, count);
+  if (fails(FileCall::kRead, "")) return FileError::system(error_);
+  FileError error = real_.read(handle, buffer, size, count);
+  bytesRead_ += *count;
+  return error;
 }
 FileError FaultyFileSystem::createTemporary(const ReplacementTarget& target,
                                             const std::string& name, int* handle) {
@@ -275,6 +280,80 @@ ProgramRun runProgram(const fs::path& directory, const std::string& prefix,
   fs::remove(logs.string() + ".out");
   fs::remove(logs.string() + ".err");
   return run;
+}
+
+CountedRun runProgramCountingReads(const fs::path& directory,
+                                   const std::vector<std::string>& prefix,
+                                   const std::vector<std::string>& arguments) {
+  static std::atomic<int> serial{0};
+  const std::string logs =
+      (fs::temp_directory_path() /
+       ("kvscorer-counted-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)))
+          .string();
+  std::vector<std::string> words = prefix;
+  words.push_back(scorerBinary());
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int out = ::open((logs + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = ::open((logs + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::chdir(directory.c_str()) != 0) {
+      ::_exit(127);
+    }
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  // The process is waited for but left a zombie until its count of bytes is read. A run that
+  // has not ended after 120 seconds is killed.
+  siginfo_t ended{};
+  for (int waited = 0; waited < 12000; ++waited) {
+    ended.si_pid = 0;
+    if (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        ended.si_pid == child) {
+      break;
+    }
+    ::usleep(10000);
+  }
+  if (ended.si_pid != child) {
+    ::kill(child, SIGKILL);
+    ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT);
+  }
+  std::uint64_t bytesRead = 0;
+  std::istringstream io(readFile("/proc/" + std::to_string(child) + "/io"));
+  for (std::string field; io >> field;) {
+    if (field == "rchar:") io >> bytesRead;
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  CountedRun counted{{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                      readFile(logs + ".out"), readFile(logs + ".err")},
+                     bytesRead};
+  fs::remove(logs + ".out");
+  fs::remove(logs + ".err");
+  return counted;
+}
+
+int startAs(unsigned user, unsigned group, const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const gid_t groups[] = {group};
+    if (::setgroups(1, groups) != 0 || ::setresgid(user, user, user) != 0 ||
+        ::setresuid(user, user, user) != 0) {
+      ::_exit(127);
+    }
+    work();
+    ::_exit(0);
+  }
+  return child;
+}
+
+void stop(int child) {
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
 }
 
 FileSystem& hostFileSystem() {

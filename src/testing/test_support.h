@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -75,6 +76,22 @@ struct ProgramRun {
 ProgramRun runProgram(const std::filesystem::path& directory, const std::string& prefix = "",
                       const std::vector<std::string>& arguments = {});
 
+// Runs the program as a new process in `directory`, as its own process (no shell), after the
+// words of `prefix` that end by running it (setpriv …); and how many bytes it read, all reads
+// of every file counted (the kernel's count of the process).
+struct CountedRun {
+  ProgramRun run;
+  std::uint64_t bytesRead;
+};
+CountedRun runProgramCountingReads(const std::filesystem::path& directory,
+                                   const std::vector<std::string>& prefix,
+                                   const std::vector<std::string>& arguments = {});
+
+// A child process of another user, with the supplementary group `group`, that runs `work`
+// until it is killed (stop()).
+int startAs(unsigned user, unsigned group, const std::function<void()>& work);
+void stop(int child);
+
 // A directory of the host, opened as a run opens its data directory, and closed with the
 // object.
 class OpenedDirectory {
@@ -129,6 +146,8 @@ class FaultyFileSystem final : public FileSystem {
   }
 
   int calls(FileCall call) const { return counts_[static_cast<int>(call)]; }
+  // How many bytes all reads of inputs have read.
+  std::uint64_t bytesRead() const { return bytesRead_; }
   // The path that the failed call was about: the file created, written, closed, renamed
   // into place, copied or removed.
   const std::string& failedPath() const { return failedPath_; }
@@ -200,6 +219,7 @@ class FaultyFileSystem final : public FileSystem {
   std::vector<Rule> rules_;
   int error_ = 0;
   int counts_[static_cast<int>(FileCall::kCount)] = {};
+  std::uint64_t bytesRead_ = 0;
   std::map<int, std::string> written_;  // handles being written, and their paths
   std::map<int, std::string> copies_;   // copies of a previous file, which the copy call fails
   std::string failedPath_;

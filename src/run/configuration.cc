@@ -135,9 +135,9 @@ Configuration loadConfiguration(FileReader& reader, const Directory& from, const
   } else if (file.stoppedAtTheLimit() && facts.size > kMostBytes) {
     // Nothing of it is taken, so none of its lines is warned of.
     configuration.warnings.clear();
-    configuration.status = fileFailure(
-        formatText("Cannot open config file (%s)", shownOnConsole(path).c_str()),
-        FileError::refusal(FileError::Kind::kFileTooLarge));
+    configuration.status =
+        fileFailure(formatText("Cannot open config file (%s)", shownOnConsole(path).c_str()),
+                    FileError::refusal(FileError::Kind::kFileTooLarge));
   } else if (lines.found() < kLines) {
     configuration.warnings.push_back(
         formatText("Warning: %s has only %d of its 6 lines; the missing settings are empty or 0.\n",

@@ -374,8 +374,9 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   }
   if (superuser) {
     bool staysSuperuser = true;
-    if (!succeeded(console, actAsOwnerOf(fileSystem, data.directory,
-                                         shownOnConsole(settings.dataDirectory), &staysSuperuser))) {
+    if (!succeeded(console,
+                   actAsOwnerOf(fileSystem, data.directory, shownOnConsole(settings.dataDirectory),
+                                &staysSuperuser))) {
       return 1;
     }
     // What it writes beyond the data directory must then lie on the superuser's own way.

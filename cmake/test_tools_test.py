@@ -12,7 +12,8 @@ import tempfile
 
 CMAKE, SOURCE, COMPILER, MAKE = sys.argv[1:5]
 TOOLS = ["GoogleTest", "Google Benchmark", "lintian", "dpkg-dev", "file", "python3-pyte",
-         "python3-jsonschema", "setpriv", "fusefat", "dosfstools", "acl", "tidy", "chromium"]
+         "python3-jsonschema", "setpriv", "fusefat", "dosfstools", "acl", "systemd-analyze",
+         "tidy", "chromium"]
 
 
 def main() -> int:

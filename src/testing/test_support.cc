@@ -274,9 +274,10 @@ class CopyForEveryUser {
     fs::copy_file(scorerBinary(), program_);
     fs::permissions(program_, kEveryUserRuns);
   }
+  // A child process that ends through exit() leaves the copy to the test process.
   ~CopyForEveryUser() {
     std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+    if (::getpid() == owner_) fs::remove_all(directory_, ignored);
   }
   CopyForEveryUser(const CopyForEveryUser&) = delete;
   CopyForEveryUser& operator=(const CopyForEveryUser&) = delete;
@@ -284,6 +285,7 @@ class CopyForEveryUser {
   std::string program() const { return program_.string(); }
 
  private:
+  pid_t owner_ = ::getpid();
   fs::path directory_;
   fs::path program_;
 };

@@ -49,12 +49,14 @@ endif()
 
 # The unit tests run the program as an ordinary user (setpriv), over a FAT file system that
 # fusefat mounts on an image that mkfs.vfat makes, and give a bulletin an access control list
-# (setfacl, getfacl); the standings' web page, of every build, goes through tidy and through
-# headless Chromium under its driver (chromium-driver), with axe-core, which npm installs into
-# the build tree, and its PDF through pdftotext (poppler-utils).
+# (setfacl, getfacl); systemd-analyze checks the nightly job's systemd units; the standings'
+# web page, of every build, goes through tidy and through headless Chromium under its driver
+# (chromium-driver), with axe-core, which npm installs into the build tree, and its PDF
+# through pdftotext (poppler-utils).
 set(kvscorer_tools)
 if(KVSCORER_BUILD_TESTS)
-  list(APPEND kvscorer_tools setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools setfacl:acl)
+  list(APPEND kvscorer_tools setpriv:util-linux fusefat:fusefat mkfs.vfat:dosfstools setfacl:acl
+       systemd-analyze:systemd)
 endif()
 if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT WIN32)
   list(APPEND kvscorer_tools tidy:tidy chromium:chromium chromedriver:chromium-driver

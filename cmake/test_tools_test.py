@@ -13,7 +13,7 @@ import tempfile
 CMAKE, SOURCE, COMPILER, MAKE = sys.argv[1:5]
 TOOLS = ["GoogleTest", "Google Benchmark", "lintian", "dpkg-dev", "file", "python3-pyte",
          "python3-jsonschema", "python3-selenium", "setpriv", "fusefat", "dosfstools", "acl",
-         "tidy", "chromium", "chromium-driver", "poppler-utils", "npm"]
+         "systemd-analyze", "tidy", "chromium", "chromium-driver", "poppler-utils", "npm"]
 
 
 def main() -> int:

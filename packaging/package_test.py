@@ -4,7 +4,8 @@ lintian finds nothing to say, not even a pedantic remark or a piece of informati
 program keeps its hardening and its stripping, and the documents stay gzipped); the control
 fields and the files with their modes are those of the golden files below, whatever the
 architecture; the package is of the tree's architecture and depends on the C library alone;
-its program's usage text and its manual page name the examples where the package puts them.
+its program's usage text and its manual page name the examples where the package puts them;
+and its sample league, copied out as the README says, scores there to the golden bulletins.
 
     package_test.py CPACK LINTIAN BUILD_DIR ARCHITECTURE [EMULATOR ...]
 """
@@ -20,6 +21,9 @@ BUILD = pathlib.Path(sys.argv[3])
 EMULATOR = sys.argv[5:]
 EXAMPLES = "/usr/share/doc/kvscorer/examples"
 GOLDEN = pathlib.Path(__file__).parent / "testdata"
+SAMPLE_GOLDEN = pathlib.Path(__file__).parent.parent / "src/run/testdata/sample-league"
+BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
+DATE = re.compile(rb"generated on \d\d/\d\d/\d{4} at \d\d:\d\d:\d\d")
 # Fields that differ from one architecture to the next; each is checked on its own.
 OWN_FIELDS = ("Architecture", "Depends", "Installed-Size")
 
@@ -77,7 +81,27 @@ def documents_name_the_examples(package):
         assert b"@" not in manual, manual
 
 
-TESTS = [lintian_is_silent, control_fields, files_and_modes, documents_name_the_examples]
+def sample_league_scores_where_copied(package):
+    # cp -r <docdir>/examples/league DIR, then a run there with both files of the standings.
+    with tempfile.TemporaryDirectory(prefix="kvscorer-package-tree-") as tree:
+        command("dpkg-deb", "--extract", str(package), tree)
+        root = pathlib.Path(tree)
+        league = root / "league"
+        command("cp", "-r", str(root / EXAMPLES.lstrip("/") / "league"), str(league))
+        done = subprocess.run([*EMULATOR, str(root / "usr/bin/kvscorer"), "--json",
+                               "standings.json", "--html", "standings.html"], cwd=league,
+                              capture_output=True)
+        assert done.returncode == 0 and done.stderr == b"", (done.returncode, done.stderr)
+        for name in BULLETINS:
+            made, golden = (DATE.sub(b"", path.read_bytes()) for path in
+                            (league / name, SAMPLE_GOLDEN / name))
+            assert made == golden, f"{name} differs from {SAMPLE_GOLDEN / name}"
+        for name in ("standings.json", "standings.html"):
+            assert (league / name).stat().st_size > 0, name
+
+
+TESTS = [lintian_is_silent, control_fields, files_and_modes, documents_name_the_examples,
+         sample_league_scores_where_copied]
 
 
 def main() -> int:

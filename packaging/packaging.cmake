@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place, and the Debian package of it (`cpack` in the build
 # tree): the program, stripped; the manual page and the changelog, gzipped; the copyright
 # file; the schema of the standings' JSON file; and, under share/doc/kvscorer/examples/, a
-# configuration and a nightly job.
+# configuration, a nightly job and the sample league (league/) to try the scorer on.
 
 # Included after src/, so that its install rules come after the program's.
 
@@ -43,6 +43,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/kvscorer-standings.schema.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/nightly/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The sample league, whose configuration names its own directory (line 1 is "."): copied to
+# a directory of the user's, it scores there as it is.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/league
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kvscorer)
@@ -57,7 +61,8 @@ systems and of the players, each in an ANSI form for callers and a plain form,
 as DOS text in code page 437.
 .
 It runs without questions from a nightly job; examples of a configuration,
-a cron line and a systemd timer are in /usr/share/doc/kvscorer/examples.]])
+a cron line and a systemd timer, and a sample league to try it on, are in
+/usr/share/doc/kvscorer/examples.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -99,4 +104,12 @@ if((KVSCORER_BUILD_TESTS OR KVSCORER_END_TO_END_TESTS) AND NOT KVSCORER_SANITIZE
                    ${KVSCORER_LINTIAN} ${CMAKE_BINARY_DIR} ${architecture}
                    ${CMAKE_CROSSCOMPILING_EMULATOR})
   set_tests_properties(Package.DebianPackageIsCleanAndComplete PROPERTIES TIMEOUT 300)
+endif()
+
+# The nightly job's systemd units, installed as the README says, under systemd-analyze verify.
+if(KVSCORER_BUILD_TESTS)
+  add_test(NAME Install.SystemdUnitsVerify
+           COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/examples/systemd_units_test.py
+                   ${KVSCORER_SYSTEMD_ANALYZE} ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
+  set_tests_properties(Install.SystemdUnitsVerify PROPERTIES TIMEOUT 120)
 endif()

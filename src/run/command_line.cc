@@ -79,8 +79,9 @@ const char* const kUsageText =
     "Options may stand before or after CONFIG.\n"
     "\n"
     "Exit status: 0 when both bulletins were written (with --check: could be written);\n"
-    "1 at the first failure, whose message is on standard error; 2 for an unknown "
-    "option.\n" KVSCORER_EXAMPLES_LINE;
+    "1 at the first failure, whose message is on standard error; 2 for a usage error: an\n"
+    "unknown option, an option without its file, or a FILE that may not take the "
+    "standings.\n" KVSCORER_EXAMPLES_LINE;
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;

@@ -178,11 +178,11 @@ TEST(CommandLine, UsageTextNamesTheOptionsTheExitStatusAndTheExamples) {
   EXPECT_TRUE(usage.starts_with("Usage: kvscorer"));
   for (const char* part :
        {"--check", "--version", "--help", "-h", "--  ", "--json FILE", "--html FILE",
-        "KVSCORER.CFG", "Exit status: 0", "1 at the first failure", "2 for an unknown option"}) {
+        "KVSCORER.CFG", "Exit status: 0", "1 at the first failure", "2 for a usage error"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(usage.ends_with(
-      "unknown option.\n\nSee man kvscorer, and the examples in " KVSCORER_EXAMPLES_DIRECTORY
+      "take the standings.\n\nSee man kvscorer, and the examples in " KVSCORER_EXAMPLES_DIRECTORY
       ".\n"))
       << usage;
 }

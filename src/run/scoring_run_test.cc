@@ -291,18 +291,20 @@ TEST(ScoringRunProcess, UnwritableDataDirectoryStopsAtTheWriter) {
   testing::writeFile(league / "KVSCORER.CFG",
                      testing::dosLines({".", "07", "BBOO", "3", "2", "1"}));
   std::string user;
+  std::string program = testing::scorerBinary();
   if (::geteuid() == 0) {
     for (auto& entry : std::filesystem::directory_iterator(league)) {
       ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
     }
     ASSERT_EQ(::chown(league.c_str(), 65534, 65534), 0);
     user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    program = testing::scorerBinaryForEveryUser();
   }
   for (const std::string mode : {"", "--check"}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(::chmod(league.c_str(), 0555), 0);
-    const std::string command = "cd '" + league.string() + "' && " + user +
-                                "'" KVSCORER_BINARY "' " + mode + " > ../out.log 2> ../err.log";
+    const std::string command = "cd '" + league.string() + "' && " + user + "'" + program + "' " +
+                                mode + " > ../out.log 2> ../err.log";
     int status = std::system(command.c_str());
     ::chmod(league.c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));

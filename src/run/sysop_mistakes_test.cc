@@ -50,6 +50,7 @@ class SysopMistakes : public ::testing::Test {
     std::vector<std::string> files = testing::fileNames(league);
     for (const char* bulletin : kBulletins) earlier[bulletin] = readFile(league / bulletin);
     std::string unprivileged;
+    std::string program = testing::scorerBinary();
     if (::geteuid() == 0) {
       std::filesystem::path top = league;
       for (auto& entry : std::filesystem::recursive_directory_iterator(top)) {
@@ -57,11 +58,12 @@ class SysopMistakes : public ::testing::Test {
       }
       EXPECT_EQ(::chown(top.c_str(), kNobody, kNobody), 0);
       unprivileged = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+      program = testing::scorerBinaryForEveryUser();
     }
     if (!path.empty()) ::chmod((league / path).c_str(), mode);
     // A run that waits for ever is stopped after a while, and then fails the test.
     const std::string command = "cd '" + league.string() + "' && timeout -s KILL 20 " +
-                                unprivileged + "'" + testing::scorerBinary() + "' > '" +
+                                unprivileged + "'" + program + "' > '" +
                                 (scratch.path() / "out").string() + "' 2> '" +
                                 (scratch.path() / "err").string() + "'";
     int status = std::system(command.c_str());

@@ -153,7 +153,8 @@ def version_help_usage_error_and_check():
     # A Windows install has no examples directory for the usage text to name.
     done = subprocess.run([WINE, EXE, "--help"], capture_output=True, timeout=120)
     assert (done.returncode, done.stderr) == (0, b""), done
-    assert done.stdout.endswith(b"; 2 for an unknown option.\r\n"), done.stdout
+    assert done.stdout.endswith(b"; 2 for a usage error: an\r\nunknown option, an option without its file, "
+                                b"or a FILE that may not take the standings.\r\n"), done.stdout
     assert b"See man" not in done.stdout, done.stdout
     done = subprocess.run([WINE, EXE, "KVSCORER.CFG", "--chek"], capture_output=True, timeout=120)
     assert (done.returncode, done.stdout, done.stderr) == (

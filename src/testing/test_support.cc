@@ -98,7 +98,8 @@ std::string dosText(const std::string& utf8) {
 }
 
 fs::path testdata(const std::string& relative) {
-  return fs::path(KVSCORER_SOURCE_DIR) / relative;
+  const char* tested = std::getenv("KVSCORER_SOURCE_DIR");
+  return fs::path(tested != nullptr && *tested != '\0' ? tested : KVSCORER_SOURCE_DIR) / relative;
 }
 
 std::string systemLine(int rank, const std::string& name) {
@@ -260,6 +261,47 @@ std::string scorerBinary() {
   return tested != nullptr && *tested != '\0' ? tested : KVSCORER_BINARY;
 }
 
+namespace {
+
+// A copy of the tested program in a directory of its own under the system's temporary
+// directory, both open to every user to run, for as long as the test process lives.
+class CopyForEveryUser {
+ public:
+  CopyForEveryUser()
+      : directory_(fs::temp_directory_path() / ("kvscorer-program-" + std::to_string(::getpid()))),
+        program_(directory_ / "kvscorer") {
+    fs::remove_all(directory_);
+    fs::create_directory(directory_);
+    constexpr fs::perms kEveryUserRuns = fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec;
+    fs::permissions(directory_, kEveryUserRuns);
+    fs::copy_file(scorerBinary(), program_);
+    fs::permissions(program_, kEveryUserRuns);
+  }
+  // A child process that ends through exit() leaves the copy to the test process.
+  ~CopyForEveryUser() {
+    std::error_code ignored;
+    if (::getpid() == owner_) fs::remove_all(directory_, ignored);
+  }
+  CopyForEveryUser(const CopyForEveryUser&) = delete;
+  CopyForEveryUser& operator=(const CopyForEveryUser&) = delete;
+
+  std::string program() const { return program_.string(); }
+
+ private:
+  pid_t owner_ = ::getpid();
+  fs::path directory_;
+  fs::path program_;
+};
+
+}  // namespace
+
+std::string scorerBinaryForEveryUser() {
+  static const CopyForEveryUser copy;
+  return copy.program();
+}
+
 ProgramRun runProgram(const fs::path& directory, const std::string& prefix,
                       const std::vector<std::string>& arguments) {
   static std::atomic<int> serial{0};
@@ -270,8 +312,11 @@ ProgramRun runProgram(const fs::path& directory, const std::string& prefix,
     for (char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return text + "'";
   };
+  // The words of a prefix may make another user run the program, who may not reach the build
+  // tree (a checkout in a home directory of mode 0700).
+  const std::string program = prefix.empty() ? scorerBinary() : scorerBinaryForEveryUser();
   std::string command = "cd " + quoted(directory.string()) + " && " + prefix +
-                        " timeout -s KILL 60 " + quoted(scorerBinary());
+                        " timeout -s KILL 60 " + quoted(program);
   for (const std::string& argument : arguments) command += " " + quoted(argument);
   command += " > " + quoted(logs.string() + ".out") + " 2> " + quoted(logs.string() + ".err");
   int status = std::system(command.c_str());

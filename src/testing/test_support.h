@@ -48,7 +48,8 @@ std::string dosLines(const std::vector<std::string>& lines);
 // Text of code page 437 from readable UTF-8 (box-drawing characters), with "\n" as CR LF.
 std::string dosText(const std::string& utf8);
 
-// A golden fixture of the source tree, by its path below src/.
+// A golden fixture of the source tree, by its path below src/: of this build's tree, or of the
+// one whose src/ KVSCORER_SOURCE_DIR names (a copy that other users cannot reach).
 std::filesystem::path testdata(const std::string& relative);
 // Compares `actual` with a golden fixture byte for byte. With KVSCORER_UPDATE_GOLDEN=1 in
 // the environment the fixture is written instead, to be reviewed with git diff.
@@ -64,6 +65,12 @@ std::string gameBulletin(const std::vector<std::string>& rankingLines);
 // The program that the process tests run: the one of this build, or the one that
 // KVSCORER_TESTED_BINARY names (to show that a test fails against an earlier build).
 std::string scorerBinary();
+// A copy of scorerBinary() that every user may run, for the tests that run the program as
+// another user: the build tree may stand where only its owner may enter (a checkout in a home
+// directory of mode 0700). Made once per test process, in a directory of mode 0755 under the
+// system's temporary directory, and removed when the process ends. The fixtures that such a
+// run reads go into its scratch directory likewise.
+std::string scorerBinaryForEveryUser();
 
 struct ProgramRun {
   int status;  // the exit status, or 128 and the signal that ended the program
@@ -71,7 +78,8 @@ struct ProgramRun {
   std::string err;
 };
 // Runs the program as a new process in `directory`, after the shell words `prefix` (a umask,
-// a change of user, a limit), with `arguments`. A run that has not ended after 60 seconds is
+// a change of user, a limit), with `arguments`; after a prefix, the copy that every user may
+// run. A run that has not ended after 60 seconds is
 // killed, and shows as ended by SIGKILL.
 ProgramRun runProgram(const std::filesystem::path& directory, const std::string& prefix = "",
                       const std::vector<std::string>& arguments = {});

@@ -86,8 +86,9 @@ bool succeeded(Console& console, const Status& status) {
 class Run {
  public:
   Run(Console& console, FileSystem& fileSystem, Clock& clock, const std::string& configurationPath,
-      const Settings& settings, const Directory& dataDirectory, bool check)
+      const Settings& settings, const Directory& dataDirectory, bool check, bool forTheWeb)
       : check_(check),
+        forTheWeb_(forTheWeb),
         configurationPath_(configurationPath),
         console_(console),
         fileSystem_(fileSystem),
@@ -164,12 +165,12 @@ class Run {
     std::vector<std::string> warnings;
     const RankingBulletin bulletin{*pass.layout, *settings_.game, settings_.leagueId,
                                    settings_.weights, ranking};
-    if (!succeeded(console_, writeRankingBulletin(fileSystem_, fileSystem_, clock_, dataDirectory_,
-                                                  bulletin, &warnings, &footer_))) {
+    if (!succeeded(console_, writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_,
+                                                  dataDirectory_, bulletin, &warnings, &footer_))) {
       return false;
     }
     for (const std::string& warning : warnings) console_.err("%s", warning.c_str());
-    rankings_.push_back(ranking);
+    if (forTheWeb_) rankings_.push_back(ranking);
     return true;
   }
 
@@ -212,6 +213,7 @@ class Run {
   }
 
   bool check_;
+  bool forTheWeb_;  // the files of the standings are asked for
   const std::string& configurationPath_;
   Console& console_;
   FileSystem& fileSystem_;
@@ -221,6 +223,8 @@ class Run {
   // The table is large for a stack frame; it lives as long as the run.
   std::unique_ptr<StandingsTable> table_;
   int passesStarted_ = 0;
+  // The whole run waits at most this long for the locks of its directories, in all.
+  LockWait lockWait_;
   // What the files of the standings are written from: the ranking of each pass written, and
   // the instant of the last bulletin's footer.
   std::vector<Ranking> rankings_;
@@ -369,7 +373,8 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   if (!check && data.directory.handle != kNoDirectory) {
     removeDeadRunsLeftovers(fileSystem, data.directory, settings, here, webFiles);
   }
-  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check);
+  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check,
+          !webFiles.empty());
   for (const PassDescription* pass : {&settings.systems, &settings.players}) {
     if (!run.pass(*pass)) return 1;
   }

@@ -128,7 +128,7 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
 }
 
 TEST(ScoringRunFaults, FailuresThatOnlyKeepUpTheDirectoryNeverFailARun) {
-  const FileCall kinds[] = {FileCall::kKeepOwnership, FileCall::kListDirectory,
+  const FileCall kinds[] = {FileCall::kKeepAttributes, FileCall::kListDirectory,
                             FileCall::kSecondsSinceModified, FileCall::kRemove};
   for (FileCall kind : kinds) {
     FaultyFileSystem counting;
@@ -189,7 +189,12 @@ TEST(ScoringRunFaults, RestoreThatFailsToo) {
     if (previousExisted) run.write("KVSCORES.ANS", "the earlier system bulletin\r\n");
     run.configure("07", "BBOO", 3, 2, 1);
     EXPECT_EQ(run.run(), 1);
-    const std::string kept = "KVSCORES.ANS." + std::to_string(faulty.processId()) + ".0.old";
+    // The kept copy's name: the previous form's, this run's process id, a random part.
+    std::string kept = "(none)";
+    const std::string prefix = "KVSCORES.ANS." + std::to_string(faulty.processId()) + ".";
+    for (const std::string& name : testing::fileNames(run.directory().path())) {
+      if (name.starts_with(prefix) && name.ends_with(".old")) kept = name;
+    }
     EXPECT_EQ(run.err(),
               "Cannot write DATA/KVSCORES.TXT: Read-only file system.\n" +
                   (previousExisted ? "The previous DATA/KVSCORES.ANS could not be put back: "

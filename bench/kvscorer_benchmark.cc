@@ -103,7 +103,8 @@ void pass(const League& shape, const PassDescription& pass, StandingsTable& tabl
   scoreEntries(table, settings.weights);
   const Ranking ranking = rankEntries(table, settings.weights);
   std::vector<std::string> warnings;
-  writeRankingBulletin(files, files, systemClock(), data,
+  LockWait wait;
+  writeRankingBulletin(files, files, systemClock(), wait, data,
                        {*pass.layout, *settings.game, settings.leagueId, settings.weights, ranking},
                        &warnings);
 }
@@ -128,8 +129,9 @@ void system_bulletin_writer(benchmark::State& state) {
   const Ranking ranking = rankEntries(*table, settings.weights);
   for (auto _ : state) {
     std::vector<std::string> warnings;
+    LockWait wait;
     writeRankingBulletin(
-        realFileSystem(), realFileSystem(), systemClock(), shape.data(),
+        realFileSystem(), realFileSystem(), systemClock(), wait, shape.data(),
         {kSystemBulletin, *settings.game, settings.leagueId, settings.weights, ranking}, &warnings);
   }
 }

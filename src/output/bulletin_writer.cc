@@ -49,8 +49,9 @@ void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
 }  // namespace
 
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
-                            const Directory& directory, const RankingBulletin& content,
-                            std::vector<std::string>* warnings, DateTime* footer) {
+                            LockWait& lockWait, const Directory& directory,
+                            const RankingBulletin& content, std::vector<std::string>* warnings,
+                            DateTime* footer) {
   const BulletinLayout& layout = content.layout;
   const BulletinPaths paths = bulletinPaths(layout, directory.path);
   BulletinPair bulletin(replacer, process);
@@ -81,12 +82,14 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
       static_cast<int>(content.ranking.possible));
   bulletin.write(content.game.legend, content.weights.firstCategory, content.weights.score,
                  content.weights.networth);
+  bulletin.flush();
 
   if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi, bulletin.ansi().error());
   if (!bulletin.plain().finish()) return cannotWrite(paths.plain, bulletin.plain().error());
   // The ANSI form goes into place first and the plain form, the state that the next run
   // reads, last; should the plain form fail, the previous ANSI form is put back.
-  const PairResult pair = commitPair(replacer, process, bulletin.ansi(), bulletin.plain());
+  const PairResult pair =
+      commitPair(replacer, process, bulletin.ansi(), bulletin.plain(), lockWait);
   switch (pair.outcome) {
     case PairOutcome::kInPlace:
       warnOfHardLinks(paths.ansi, bulletin.ansi(), warnings);

@@ -5,9 +5,9 @@
 // is a pair of literals, one per form, with the same placeholders. The writer only formats:
 // the rows, their order and their overall ranks are the ranking's (scoring/overall_ranking.h).
 //
-// Both forms are written to temporary files and put into place as a pair only when
-// everything was written (platform/replacement_file.h); on any failure both forms of the
-// previous run stay as they were.
+// Each form is formatted in DOS text (text/dos_text_writer.h) into a temporary file, and both
+// are put into place as a pair only when everything was written (platform/replacement_file.h);
+// on any failure both forms of the previous run stay as they were.
 #pragma once
 
 #include <string>
@@ -21,6 +21,7 @@
 #include "common/status.h"
 #include "platform/clock.h"
 #include "platform/replacement_file.h"
+#include "text/dos_text_writer.h"
 
 namespace kvscorer {
 
@@ -37,18 +38,26 @@ class BulletinPair {
   // form, with the same arguments.
   template <LiteralText Ansi, LiteralText Plain, typename... Arguments>
   void write(Arguments... arguments) {
-    ansi_.print<Ansi>(arguments...);
-    plain_.print<Plain>(arguments...);
+    ansiText_.print<Ansi>(arguments...);
+    plainText_.print<Plain>(arguments...);
   }
   template <typename... Arguments>
   void write(const LiteralPair<Arguments...>& pair, std::type_identity_t<Arguments>... arguments) {
-    ansi_.print(pair.ansi, arguments...);
-    plain_.print(pair.plain, arguments...);
+    ansiText_.print(pair.ansi, arguments...);
+    plainText_.print(pair.plain, arguments...);
+  }
+
+  // Writes out what is formatted but not yet written, of both forms.
+  void flush() {
+    ansiText_.flush();
+    plainText_.flush();
   }
 
  private:
   ReplacementFile ansi_;
   ReplacementFile plain_;
+  DosTextWriter ansiText_{ansi_};
+  DosTextWriter plainText_{plain_};
 };
 
 // What a bulletin layout supplies to the writer.
@@ -79,12 +88,14 @@ struct RankingBulletin {
 };
 
 // Writes `bulletin` into `directory`, with the date and time of `clock` in its footer, which
-// it gives in `footer` where that is given. Fails, with the message, when a form cannot be
-// replaced. Adds to `warnings` what the sysop should know of a bulletin that went into place
-// (a form with other hard links, which keep the previous bulletin).
+// it gives in `footer` where that is given. Waits for the directory's lock at most what is
+// left of `lockWait`. Fails, with the message, when a form cannot be replaced. Adds to
+// `warnings` what the sysop should know of a bulletin that went into place (a form with
+// other hard links, which keep the previous bulletin).
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
-                            const Directory& directory, const RankingBulletin& bulletin,
-                            std::vector<std::string>* warnings, DateTime* footer = nullptr);
+                            LockWait& lockWait, const Directory& directory,
+                            const RankingBulletin& bulletin, std::vector<std::string>* warnings,
+                            DateTime* footer = nullptr);
 
 // Whether writeRankingBulletin could replace both forms of `layout` in `directory`, found
 // without writing anything. Fails, with the writer's message, where the writer could not.

@@ -49,8 +49,9 @@ std::string write(TestRun& run, const BulletinLayout& layout,
   std::vector<std::string> warnings;
   const Settings& settings = run.settings();
   const Ranking ranking = rankEntries(run.table(), settings.weights);
+  LockWait wait;
   Status status = writeRankingBulletin(
-      run.fileSystem(), run.fileSystem(), run.clock(),
+      run.fileSystem(), run.fileSystem(), run.clock(), wait,
       directory != nullptr ? *directory : run.dataDirectory(),
       {layout, gameOf(settings.gameKind), settings.leagueId, settings.weights, ranking}, &warnings);
   EXPECT_EQ(warnings, std::vector<std::string>{});
@@ -74,8 +75,9 @@ TEST_F(BulletinWriter, NoEntriesWriteHeadingsFooterAndLegendOnly) {
   ASSERT_EQ(write(run, kSystemBulletin), "");
   EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), dosText(kEmptyGameBSystemBulletin));
   testing::expectGolden(readFile(run.file("KVSCORES.ANS")), "output/testdata/EMPTY-B.ANS");
+  // The lock file of the directory stays, for the runs after.
   EXPECT_EQ(fileNames(run.directory().path()),
-            (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
+            (std::vector<std::string>{"KVSCORER.LCK", "KVSCORES.ANS", "KVSCORES.TXT"}));
 }
 
 TEST_F(BulletinWriter, RowsComeByTotalWithDenseRanksAndOnlyTotalsThatCanBeReached) {
@@ -186,8 +188,9 @@ TEST(BulletinWriterFaults, AnyFailedFileCallKeepsThePreviousBulletin) {
       EXPECT_EQ(failure, message);
       EXPECT_EQ(readFile(run.file("KVSCORES.ANS")), "previous ANSI");
       EXPECT_EQ(readFile(run.file("KVSCORES.TXT")), "previous plain");
-      EXPECT_EQ(fileNames(run.directory().path()),
-                (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
+      std::vector<std::string> left = fileNames(run.directory().path());
+      std::erase(left, "KVSCORER.LCK");
+      EXPECT_EQ(left, (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
     }
   }
 }

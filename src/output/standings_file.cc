@@ -11,16 +11,15 @@ Status writeStandingsFile(FileReplacer& replacer, Process& process, const Direct
   if (!file.create(from, path)) {
     return cannotOpenForWriting(path, file.error(), file.failedDirectory());
   }
-  file.writeBytes(bytes);
+  file.write(bytes);
   if (!file.finish()) return cannotWrite(path, file.error());
   const PairResult result = commitAlone(replacer, process, file);
   switch (result.outcome) {
     case PairOutcome::kInPlace:
       return Status();
-    case PairOutcome::kLocked:
-      return cannotLock(file.target().directoryPath);
     case PairOutcome::kNotDurable:
       return cannotWrite(path, result.durability);
+    case PairOutcome::kLocked:  // a file alone takes no lock
     case PairOutcome::kFirstFailed:
     case PairOutcome::kSecondFailed:
       break;

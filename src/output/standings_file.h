@@ -1,9 +1,10 @@
 // The files of the standings for the web (--json FILE, --html FILE): each replaced whole or
 // not at all, as a bulletin is (platform/replacement_file.h): a temporary file beside it,
-// synced, renamed into place under its directory's lock, its directory synced after, its
-// owner, mode and attributes kept, a link followed by the rule of its directory. Their bytes
-// are written as they are, in no DOS text. `path` is the file as the command line names it,
-// found from `from` (the current directory), and as the messages show it.
+// synced, renamed into place, its directory synced after, its owner, mode and attributes
+// kept, a link followed by the rule of its directory. It takes no lock: its one rename is
+// whole. Their bytes are written as they are, in no DOS text. `path` is the file as the
+// command line names it, found from `from` (the current directory), and as the messages show
+// it.
 #pragma once
 
 #include <string>

@@ -40,6 +40,9 @@ class FileError {
 
   bool failed() const { return kind_ != Kind::kNone; }
   Kind kind() const { return kind_; }
+  // The system's own code of a system error (errno, or the Windows error code); 0 for
+  // anything else.
+  int systemCode() const { return kind_ == Kind::kSystem ? code_ : 0; }
 
   // Nothing stands at the path, or a directory on its way is missing.
   bool missing() const;

@@ -1,10 +1,12 @@
 // How the scorer replaces a file whole: the calls that make a temporary file beside the file
-// it replaces, write it, make it durable and rename it into place, keep a copy of the
-// previous file for a restore, lock the directory, and clean up after dead runs.
+// it replaces, write it, give it the attributes that it keeps, make it durable and rename it
+// into place, keep a copy of the previous file for a restore, lock the directory of a pair,
+// and clean up after dead runs.
 //
 // Every call acts on a file found from its directory's handle, never by a path looked up
 // again: a ReplacementTarget holds the directory that holds the file for as long as the
-// replacement lives.
+// replacement lives. Each call does one thing; in what order they are made, and which are
+// made at all, is the replacement's to decide (platform/replacement_file.h).
 #pragma once
 
 #include <cstddef>
@@ -19,13 +21,16 @@ namespace kvscorer {
 
 // What a replacement keeps of the file that it replaces, read from the file itself: its
 // permission bits (never a set-id or sticky bit), owner and group where the platform has
-// them, the extended attributes that belong to it (user attributes and its access control
-// list), and how many names it has.
+// them, its access control list, the extended attributes of its user, and how many names it
+// has.
 struct KeptAttributes {
   bool previous = false;  // false: a new file, which gets 0666 less the umask
   unsigned mode = 0;
   long owner = -1;
   long group = -1;
+  // The access control list, as the platform stores it; empty where the file has none.
+  std::string accessControl;
+  // The user's own extended attributes, by name.
   std::vector<std::pair<std::string, std::string>> extended;
   unsigned long names = 1;
 };
@@ -49,6 +54,16 @@ struct ReplacementTarget {
   int file = -1;
 };
 
+// The lock file of a directory whose files a run puts into place as a pair. It stays in the
+// directory after the run.
+inline constexpr char kLockFileName[] = "KVSCORER.LCK";
+
+// How long a run may still wait for locks, in all: each lock() waits at most that long, and
+// takes off what it waited.
+struct LockWait {
+  long milliseconds = 10000;
+};
+
 class FileReplacer {
  public:
   virtual ~FileReplacer() = default;
@@ -65,8 +80,9 @@ class FileReplacer {
   virtual FileError checkCreatable(const ReplacementTarget& target) = 0;
 
   // Creates the new file `name` beside the target, for writing, that no other user can open
-  // (mode 0600); nameTaken() when the name is taken. The file is noted for the clean-up of a
-  // run that a signal ends until it is renamed or removed.
+  // (mode 0600, less the umask, with whatever the directory gives every new file);
+  // nameTaken() when the name is taken. The file is noted for the clean-up of a run that a
+  // signal ends until it is renamed or removed.
   virtual FileError createTemporary(const ReplacementTarget& target, const std::string& name,
                                     int* handle) = 0;
   // Writes all of `size` bytes. interrupted(): a signal came before anything was written; the
@@ -74,15 +90,28 @@ class FileReplacer {
   virtual FileError write(int handle, const char* data, std::size_t size) = 0;
   // Makes what was written durable.
   virtual FileError sync(int handle) = 0;
-  virtual FileError close(int handle) = 0;
-  // Gives an open file the attributes `kept`, as far as the process may set them. A failure
-  // here never fails a run.
-  virtual FileError keep(int handle, const KeptAttributes& kept) = 0;
+  virtual FileError closeTemporary(int handle) = 0;
+
+  // The attributes of an open temporary file, one call each. Gives it the owner `owner` and
+  // the group `group`; -1 leaves either as it is.
+  virtual FileError setOwner(int handle, long owner, long group) = 0;
+  // Gives it the access control list `list` (as KeptAttributes holds it), which sets its
+  // permission bits too.
+  virtual FileError setAccessControl(int handle, const std::string& list) = 0;
+  // Takes its access control list away, where it has one; no error where it has none.
+  virtual FileError removeAccessControl(int handle) = 0;
+  // Gives it the permission bits `mode`.
+  virtual FileError setMode(int handle, unsigned mode) = 0;
+  // Gives it the extended attribute `name` of its user.
+  virtual FileError setExtendedAttribute(int handle, const std::string& name,
+                                         const std::string& value) = 0;
+
   // Replaces `to` with `from`, both beside the target, in one step.
   virtual FileError rename(const ReplacementTarget& target, const std::string& from,
                            const std::string& to) = 0;
   virtual FileError remove(const ReplacementTarget& target, const std::string& name) = 0;
-  // Makes the renames in the target's directory durable.
+  // Makes the renames in the target's directory durable. The system's own error where that
+  // failed, also where its file system cannot sync a directory at all.
   virtual FileError syncDirectory(const ReplacementTarget& target) = 0;
   // Copies the target, as findTarget() opened it, to the new file `name` beside it (created as
   // createTemporary() does), left open for writing as `*handle`, and reads what a restore
@@ -90,10 +119,12 @@ class FileReplacer {
   virtual FileError copyTarget(const ReplacementTarget& target, const std::string& name,
                                int* handle, KeptAttributes* kept) = 0;
 
-  // Takes an exclusive lock on the target's directory, for the few steps in which a run puts
-  // files into place that belong together. Waits at most 10 seconds for another process to
-  // let go of it (kLockHeld).
-  virtual FileError lock(const ReplacementTarget& target, int* handle) = 0;
+  // Takes an exclusive lock on the lock file of the target's directory (kLockFileName), for
+  // the few steps in which a run puts files into place that belong together. The lock file
+  // is made where there is none, of mode 0600, by the user that the run acts as; one that is
+  // not a regular file of that user is replaced, not used. Waits at most what is left of
+  // `wait` for another process to let go of it (kLockHeld), and takes off what it waited.
+  virtual FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) = 0;
   virtual void unlock(int handle) = 0;
 
   // The names in the target's directory, without "." and "..".

@@ -11,11 +11,7 @@
 
 namespace kvscorer {
 
-class FileSystem : public FileReader, public FileReplacer, public Process {
- public:
-  // Closes a handle of either kind: an input, or a file being written.
-  FileError close(int handle) override = 0;
-};
+class FileSystem : public FileReader, public FileReplacer, public Process {};
 
 // The files and the process of the host.
 FileSystem& realFileSystem();

@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <time.h>
@@ -30,12 +31,14 @@
 namespace kvscorer {
 namespace {
 
-// How long a run waits for another process to let go of a directory's lock. A real run
-// holds it for a few milliseconds.
-constexpr long kLockWaitMilliseconds = 10000;
+// How often a run looks whether another process let go of a lock. A real run holds it for a
+// few milliseconds.
 constexpr long kLockPollMilliseconds = 20;
 // The largest entry of the user database that a switch reads.
 constexpr std::size_t kMostPasswdBytes = 1 << 20;
+
+// The access control list among a file's extended attributes.
+constexpr char kAccessControl[] = "system.posix_acl_access";
 
 FileError lastError() {
   return FileError::lastSystemError();
@@ -70,14 +73,19 @@ void readKeptAttributes(int descriptor, KeptAttributes* kept) {
   for (std::size_t at = 0; at < names.size();) {
     std::string name = names.c_str() + at;
     at += name.size() + 1;
-    if (!name.starts_with("user.") && name != "system.posix_acl_access") continue;
+    const bool accessControl = name == kAccessControl;
+    if (!name.starts_with("user.") && !accessControl) continue;
     ssize_t length = ::fgetxattr(descriptor, name.c_str(), nullptr, 0);
     if (length < 0) continue;
     std::string value(static_cast<std::size_t>(length), '\0');
     length = ::fgetxattr(descriptor, name.c_str(), value.data(), value.size());
     if (length < 0) continue;
     value.resize(static_cast<std::size_t>(length));
-    kept->extended.emplace_back(std::move(name), std::move(value));
+    if (accessControl) {
+      kept->accessControl = std::move(value);
+    } else {
+      kept->extended.emplace_back(std::move(name), std::move(value));
+    }
   }
 }
 
@@ -102,6 +110,48 @@ FileError writeAll(int handle, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(count);
   }
   return {};
+}
+
+// Copies the first `size` bytes of `source` (at most: it may have shrunk) to `copy`, in the
+// kernel where the file system can, so that no buffer of the process holds the bytes. Read
+// at their offsets, whatever the descriptor's own offset.
+FileError copyContents(int source, int copy, std::uint64_t size) {
+  bool inKernel = true;
+  off_t at = 0;
+  while (size > 0) {
+    const std::size_t chunk = size < (1u << 30) ? static_cast<std::size_t>(size) : (1u << 30);
+    ssize_t count;
+    if (inKernel) {
+      count = ::copy_file_range(source, &at, copy, nullptr, chunk, 0);
+      if (count < 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL ||
+                        errno == EOPNOTSUPP || errno == ENOTSUP)) {
+        inKernel = false;
+        continue;
+      }
+    } else {
+      char buffer[16384];
+      count = ::pread(source, buffer, chunk < sizeof buffer ? chunk : sizeof buffer, at);
+      if (count > 0) {
+        at += count;
+        if (FileError error = writeAll(copy, buffer, static_cast<std::size_t>(count));
+            error.failed()) {
+          return error;
+        }
+      }
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return lastError();
+    if (count == 0) break;  // it shrank
+    size -= static_cast<std::uint64_t>(count);
+  }
+  return {};
+}
+
+// Whether the open lock file `descriptor` may be used: a regular file of the user that the run
+// acts as. Anything else could be held by another user, or lead elsewhere.
+bool usableLockFile(int descriptor, struct stat* status) {
+  return ::fstat(descriptor, status) == 0 && S_ISREG(status->st_mode) &&
+         status->st_uid == ::geteuid();
 }
 
 long millisecondsSince(const struct timespec& start) {
@@ -190,6 +240,11 @@ class PosixFileSystem final : public FileSystem {
     // A file that shrank ends where it ends now.
     remaining->second = taken == 0 ? 0 : remaining->second - static_cast<std::uint64_t>(taken);
     return {};
+  }
+
+  FileError close(int handle) override {
+    remaining_.erase(handle);
+    return ::close(handle) == 0 ? FileError() : lastError();
   }
 
   // Every link is followed, part by part, as the system's own lookup would follow it: two
@@ -301,41 +356,36 @@ class PosixFileSystem final : public FileSystem {
 
   FileError sync(int handle) override { return ::fsync(handle) == 0 ? FileError() : lastError(); }
 
-  // Closes a handle of either kind: an input, or a file being written.
-  FileError close(int handle) override {
-    remaining_.erase(handle);
+  FileError closeTemporary(int handle) override {
     return ::close(handle) == 0 ? FileError() : lastError();
   }
 
-  // Best effort: the owner and group first, since changing them may clear set-id bits, then
-  // the permission bits, then the extended attributes. A process that may not give the file
-  // away keeps at least the group, where it belongs to it.
-  FileError keep(int handle, const KeptAttributes& kept) override {
-    struct stat status;
-    if (::fstat(handle, &status) != 0) return lastError();
-    FileError error;
-    if (kept.previous) {
-      uid_t owner = static_cast<uid_t>(kept.owner);
-      gid_t group = static_cast<gid_t>(kept.group);
-      if ((status.st_uid != owner || status.st_gid != group) &&
-          ::fchown(handle, owner, group) != 0) {
-        error = lastError();
-        if (status.st_gid != group && ::fchown(handle, static_cast<uid_t>(-1), group) == 0) {
-          error = {};
-        }
-      }
-    }
-    mode_t mode = static_cast<mode_t>(kept.mode) & 0777;
-    if ((status.st_mode & 07777) != mode && ::fchmod(handle, mode) != 0 && !error.failed()) {
-      error = lastError();
-    }
-    for (const auto& [name, value] : kept.extended) {
-      if (::fsetxattr(handle, name.c_str(), value.data(), value.size(), 0) != 0 &&
-          !error.failed()) {
-        error = lastError();
-      }
-    }
-    return error;
+  FileError setOwner(int handle, long owner, long group) override {
+    return ::fchown(handle, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0
+               ? FileError()
+               : lastError();
+  }
+
+  FileError setAccessControl(int handle, const std::string& list) override {
+    return ::fsetxattr(handle, kAccessControl, list.data(), list.size(), 0) == 0 ? FileError()
+                                                                                 : lastError();
+  }
+
+  FileError removeAccessControl(int handle) override {
+    if (::fremovexattr(handle, kAccessControl) == 0) return {};
+    // No list to take away, or a file system that keeps none.
+    if (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP) return {};
+    return lastError();
+  }
+
+  FileError setMode(int handle, unsigned mode) override {
+    return ::fchmod(handle, static_cast<mode_t>(mode & 0777)) == 0 ? FileError() : lastError();
+  }
+
+  FileError setExtendedAttribute(int handle, const std::string& name,
+                                 const std::string& value) override {
+    return ::fsetxattr(handle, name.c_str(), value.data(), value.size(), 0) == 0 ? FileError()
+                                                                                 : lastError();
   }
 
   FileError rename(const ReplacementTarget& target, const std::string& from,
@@ -354,14 +404,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   FileError syncDirectory(const ReplacementTarget& target) override {
-    if (::fsync(target.directory) == 0) return {};
-    // Some file systems cannot sync a directory, and a directory that could not be opened
-    // for reading cannot be synced at all.
-    if (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS ||
-        errno == EBADF) {
-      return {};
-    }
-    return lastError();
+    return ::fsync(target.directory) == 0 ? FileError() : lastError();
   }
 
   // Copied from the descriptor that findTarget() opened: the file that was checked, never one
@@ -376,16 +419,8 @@ class PosixFileSystem final : public FileSystem {
     *kept = keptAttributesOf(target.file, status);
     int copy;
     if (FileError error = createTemporary(target, name, &copy); error.failed()) return error;
-    FileError error;
-    for (off_t at = 0;;) {
-      ssize_t count = ::pread(target.file, copyBuffer_, sizeof copyBuffer_, at);
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) error = lastError();
-      if (count <= 0) break;
-      at += count;
-      error = writeAll(copy, copyBuffer_, static_cast<std::size_t>(count));
-      if (error.failed()) break;
-    }
+    FileError error =
+        copyContents(target.file, copy, status.st_size > 0 ? std::uint64_t(status.st_size) : 0);
     if (error.failed()) {
       ::close(copy);
       remove(target, name);
@@ -395,27 +430,68 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
-  FileError lock(const ReplacementTarget& target, int* handle) override {
-    *handle = ::openat(target.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (*handle < 0) return lastError();
-    // Polled, never waited for without a bound: any user who can read the directory can
-    // take its lock.
+  FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override {
+    *handle = -1;
     struct timespec start;
     ::clock_gettime(CLOCK_MONOTONIC, &start);
+    auto waitedOut = [&] {
+      const long waited = millisecondsSince(start);
+      wait.milliseconds = waited < wait.milliseconds ? wait.milliseconds - waited : 0;
+      return wait.milliseconds == 0;
+    };
     for (;;) {
-      if (::flock(*handle, LOCK_EX | LOCK_NB) == 0) return {};
-      if (errno == EINTR) continue;
-      FileError error = errno != EWOULDBLOCK ? lastError()
-                        : millisecondsSince(start) >= kLockWaitMilliseconds
-                            ? FileError::refusal(FileError::Kind::kLockHeld)
-                            : FileError();
-      if (error.failed()) {
-        ::close(*handle);
-        *handle = -1;
-        return error;
+      struct stat status;
+      Descriptor file(::openat(target.directory, kLockFileName,
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      if (!file.valid() && errno == ENOENT) {
+        // A lock file made now is the run's own, whatever owner its file system reports.
+        file = Descriptor(::openat(target.directory, kLockFileName,
+                                   O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.valid() && errno == EEXIST) continue;  // another run made it first
+        if (!file.valid() || ::fstat(file.get(), &status) != 0) return lastError();
+      } else if (!file.valid() && errno != ELOOP && errno != ENXIO && errno != EACCES) {
+        return lastError();
+      } else if (!file.valid() || !usableLockFile(file.get(), &status)) {
+        // A link, a socket, a FIFO, a device, a directory or another user's file: another
+        // user could hold it, or it leads elsewhere. It is replaced.
+        file = Descriptor();
+        if (::unlinkat(target.directory, kLockFileName, 0) != 0 && errno != ENOENT) {
+          return lastError();
+        }
+        if (waitedOut()) return FileError::refusal(FileError::Kind::kLockHeld);
+        ::clock_gettime(CLOCK_MONOTONIC, &start);
+        continue;
       }
-      struct timespec pause = {0, kLockPollMilliseconds * 1000000L};
-      ::nanosleep(&pause, nullptr);
+      // Polled, never waited for without a bound.
+      bool locked = false;
+      while (!locked) {
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+          locked = true;
+        } else if (errno == EINTR) {
+          continue;
+        } else if (errno != EWOULDBLOCK) {
+          return lastError();
+        } else if (millisecondsSince(start) >= wait.milliseconds) {
+          wait.milliseconds = 0;
+          return FileError::refusal(FileError::Kind::kLockHeld);
+        } else {
+          struct timespec pause = {0, kLockPollMilliseconds * 1000000L};
+          ::nanosleep(&pause, nullptr);
+        }
+      }
+      // The name must still stand for the file that was locked: where another run replaced
+      // it meanwhile, each would hold a lock of a file of its own.
+      struct stat named;
+      const bool stillNamed =
+          ::fstatat(target.directory, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+          named.st_dev == status.st_dev && named.st_ino == status.st_ino;
+      const bool out = waitedOut();
+      if (stillNamed) {
+        *handle = file.release();
+        return {};
+      }
+      if (out) return FileError::refusal(FileError::Kind::kLockHeld);
+      ::clock_gettime(CLOCK_MONOTONIC, &start);
     }
   }
 
@@ -459,6 +535,20 @@ class PosixFileSystem final : public FileSystem {
 
   long processId() override { return static_cast<long>(::getpid()); }
 
+  std::uint64_t unforeseeableNumber() override {
+    std::uint64_t number = 0;
+    while (::getrandom(&number, sizeof number, 0) != static_cast<ssize_t>(sizeof number)) {
+      if (errno == EINTR) continue;
+      // A system without the call: the clock's nanoseconds, which no one can foresee to
+      // the nanosecond either.
+      struct timespec now;
+      ::clock_gettime(CLOCK_REALTIME, &now);
+      return static_cast<std::uint64_t>(now.tv_sec) * 1000000007u ^
+             static_cast<std::uint64_t>(now.tv_nsec);
+    }
+    return number;
+  }
+
   bool processIsAlive(long processId) override {
     if (processId <= 0) return true;
     if (processId > std::numeric_limits<pid_t>::max()) return false;  // no such process
@@ -496,7 +586,6 @@ class PosixFileSystem final : public FileSystem {
  private:
   // How much of each open input may still be read.
   std::map<int, std::uint64_t> remaining_;
-  char copyBuffer_[65536];
 };
 
 }  // namespace

@@ -2,11 +2,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -115,6 +119,153 @@ TEST(HostFileSystem, CopyOfATargetIsOfTheFileThatWasFound) {
   host.close(copy);
   host.release(target);
   EXPECT_EQ(testing::readFile(scratch.file("COPY")), "the checked bulletin\n");
+}
+
+}  // namespace
+}  // namespace kvscorer
+
+namespace kvscorer {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A target in a scratch directory, for the directory's lock.
+class LockedDirectory : public ::testing::Test {
+ protected:
+  LockedDirectory() : opened(scratch.path()) {
+    EXPECT_FALSE(realFileSystem().findTarget(opened, "KVSCORES.ANS", &target).failed());
+  }
+  ~LockedDirectory() override { realFileSystem().release(target); }
+
+  fs::path lockFile() const { return scratch.path() / kLockFileName; }
+
+  testing::ScratchDirectory scratch;
+  testing::OpenedDirectory opened;
+  ReplacementTarget target;
+};
+
+// The lock is a lock of a file of its own, KVSCORER.LCK, made once by the run's user with
+// mode 0600, which stays for the runs after: no user who may only read the directory can
+// hold it.
+TEST_F(LockedDirectory, LockFileIsTheRunsOwnAndStays) {
+  FileSystem& host = realFileSystem();
+  struct stat first;
+  for (int lock = 0; lock < 2; ++lock) {
+    LockWait wait;
+    int handle = -1;
+    ASSERT_FALSE(host.lock(target, wait, &handle).failed());
+    host.unlock(handle);
+    struct stat status;
+    ASSERT_EQ(::lstat(lockFile().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    if (lock == 0) first = status;
+    EXPECT_EQ(status.st_ino, first.st_ino) << "the lock file was made again";
+    EXPECT_EQ(wait.milliseconds, 10000);
+  }
+}
+
+// A lock file that is a link, a FIFO or a file of another user could be held by another user,
+// or lead elsewhere: it is replaced by a file of the run's own, and what a link led to stays.
+TEST_F(LockedDirectory, LockFileThatIsNotTheUsersOwnIsReplaced) {
+  const fs::path victim = scratch.path() / "victim";
+  testing::writeFile(victim, "the victim's bytes");
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+  } cases[] = {
+      {"a link", [&] { fs::create_symlink(victim, lockFile()); }},
+      {"a link that leads nowhere", [&] { fs::create_symlink("nowhere", lockFile()); }},
+      {"a FIFO", [&] { ::mkfifo(lockFile().c_str(), 0666); }},
+      {"a file of another user",
+       [&] {
+         testing::writeFile(lockFile(), "");
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(lockFile().c_str(), 4343, 4343), 0);
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.what) == "a file of another user" && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.what);
+    fs::remove(lockFile());
+    c.lay();
+    LockWait wait;
+    int handle = -1;
+    ASSERT_FALSE(realFileSystem().lock(target, wait, &handle).failed());
+    struct stat locked, named;
+    ASSERT_EQ(::fstat(handle, &locked), 0);
+    realFileSystem().unlock(handle);
+    ASSERT_EQ(::lstat(lockFile().c_str(), &named), 0);
+    EXPECT_TRUE(S_ISREG(named.st_mode));
+    EXPECT_EQ(named.st_uid, ::geteuid());
+    EXPECT_EQ(named.st_ino, locked.st_ino);
+    EXPECT_EQ(testing::readFile(victim), "the victim's bytes");
+    EXPECT_FALSE(fs::exists(scratch.path() / "nowhere"));
+  }
+}
+
+// A child that holds the lock file's lock until it is killed, and says when it holds it.
+pid_t holdLock(const fs::path& file) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  pid_t child = ::fork();
+  if (child == 0) {
+    int descriptor = ::open(file.c_str(), O_RDONLY | O_CREAT, 0600);
+    if (descriptor < 0 || ::flock(descriptor, LOCK_EX) != 0) ::_exit(1);
+    char held = 1;
+    [[maybe_unused]] ssize_t written = ::write(ready[1], &held, 1);
+    for (;;) ::pause();
+  }
+  char held = 0;
+  [[maybe_unused]] ssize_t read = ::read(ready[0], &held, 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  return child;
+}
+
+// A lock that another process holds is waited for at most what is left of the run's wait,
+// which it then uses up.
+TEST_F(LockedDirectory, LockThatAnotherProcessHoldsFailsOnceTheWaitIsUsedUp) {
+  pid_t holder = holdLock(lockFile());
+  ASSERT_GT(holder, 0);
+  LockWait wait{60};
+  int handle = -1;
+  FileError error = realFileSystem().lock(target, wait, &handle);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(error.lockHeld()) << error.reason();
+  EXPECT_EQ(handle, -1);
+  EXPECT_EQ(wait.milliseconds, 0);
+}
+
+// Another run replaced the lock file while this one waited for the old one: the lock that it
+// then gets is of a file that no longer has the name, so it locks the file that has it.
+TEST_F(LockedDirectory, LockFileReplacedWhileWaitedForIsLockedUnderItsName) {
+  const fs::path old = scratch.path() / "old-lock";
+  pid_t holder = holdLock(lockFile());
+  ASSERT_GT(holder, 0);
+  pid_t replacer = ::fork();
+  if (replacer == 0) {
+    ::usleep(100000);  // while the lock is waited for
+    fs::rename(lockFile(), old);
+    testing::writeFile(lockFile(), "");
+    ::chmod(lockFile().c_str(), 0600);
+    ::kill(holder, SIGKILL);  // which lets go of the old one
+    ::_exit(0);
+  }
+  LockWait wait;
+  int handle = -1;
+  FileError error = realFileSystem().lock(target, wait, &handle);
+  ::waitpid(replacer, nullptr, 0);
+  ::waitpid(holder, nullptr, 0);
+  ASSERT_FALSE(error.failed()) << error.reason();
+  struct stat locked, named;
+  ASSERT_EQ(::fstat(handle, &locked), 0);
+  ASSERT_EQ(::stat(lockFile().c_str(), &named), 0);
+  EXPECT_EQ(locked.st_ino, named.st_ino) << "the lock is of a file that lost its name";
+  realFileSystem().unlock(handle);
 }
 
 }  // namespace

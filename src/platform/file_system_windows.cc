@@ -7,6 +7,8 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -21,8 +23,8 @@
 namespace kvscorer {
 namespace {
 
-// How long a run waits for another process to let go of a directory's lock.
-constexpr DWORD kLockWaitMilliseconds = 10000;
+// How often a run looks whether another process let go of a lock.
+constexpr DWORD kLockPollMilliseconds = 20;
 
 // The error of a C runtime call that just failed: the system's code behind it where there
 // is one.
@@ -216,15 +218,26 @@ class WindowsFileSystem final : public FileSystem {
     return _commit(handle) == 0 ? FileError() : runtimeError();
   }
 
-  // Closes a handle of either kind: an input, or a file being written.
   FileError close(int handle) override {
     remaining_.erase(handle);
     _doserrno = 0;
     return _close(handle) == 0 ? FileError() : runtimeError();
   }
 
-  // A new file takes the permissions of its directory, as every file there does.
-  FileError keep(int, const KeptAttributes&) override { return {}; }
+  FileError closeTemporary(int handle) override {
+    _doserrno = 0;
+    return _close(handle) == 0 ? FileError() : runtimeError();
+  }
+
+  // A new file takes the permissions of its directory, as every file there does: there is
+  // nothing to give it.
+  FileError setOwner(int, long, long) override { return {}; }
+  FileError setAccessControl(int, const std::string&) override { return {}; }
+  FileError removeAccessControl(int) override { return {}; }
+  FileError setMode(int, unsigned) override { return {}; }
+  FileError setExtendedAttribute(int, const std::string&, const std::string&) override {
+    return {};
+  }
 
   FileError rename(const ReplacementTarget& target, const std::string& from,
                    const std::string& to) override {
@@ -277,46 +290,65 @@ class WindowsFileSystem final : public FileSystem {
     return {};
   }
 
-  // A named mutex stands for the directory: every run over it waits for the same name.
-  FileError lock(const ReplacementTarget& target, int* handle) override {
+  // The lock file of the directory, held open without leave to delete or rename it, so that
+  // its name stands for the locked file for as long as it is held. A share's lock reaches
+  // every machine that uses the share, as a mutex of one machine would not.
+  FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override {
     *handle = -1;
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(target.directoryPath.c_str(), sizeof full, full, nullptr);
-    if (length == 0 || length >= sizeof full) return FileError::lastSystemError();
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of the lower-cased full path
-    for (DWORD at = 0; at < length; ++at) {
-      char c = full[at] >= 'A' && full[at] <= 'Z' ? static_cast<char>(full[at] + 32) : full[at];
-      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    // In the global namespace, so that a scheduled task and a run from a logged-on user's
-    // console window, each in a session of its own, wait for the same lock.
-    std::string name = "Global\\kvscorer-directory-" + std::to_string(hash);
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
-    if (mutex == nullptr) return FileError::lastSystemError();
-    DWORD waited = WaitForSingleObject(mutex, kLockWaitMilliseconds);
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-      FileError error = waited == WAIT_TIMEOUT ? FileError::refusal(FileError::Kind::kLockHeld)
-                                               : FileError::lastSystemError();
-      CloseHandle(mutex);
-      return error;
-    }
-    for (int slot = 0; slot < kLocks; ++slot) {
-      if (locks_[slot] == nullptr) {
-        locks_[slot] = mutex;
-        *handle = slot;
-        return {};
+    int slot = 0;
+    while (slot < kLocks && locks_[slot] != INVALID_HANDLE_VALUE) ++slot;
+    if (slot == kLocks) return FileError::system(ERROR_TOO_MANY_OPEN_FILES);
+    const std::string path = pathOf(target, kLockFileName);
+    const ULONGLONG start = GetTickCount64();
+    auto waited = [&] { return static_cast<long>(GetTickCount64() - start); };
+    auto takeWaited = [&] {
+      const long spent = waited();
+      wait.milliseconds = spent < wait.milliseconds ? wait.milliseconds - spent : 0;
+    };
+    for (;;) {
+      HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (file == INVALID_HANDLE_VALUE) {
+        // Another run holds it open: its lock is as good as taken.
+        if (GetLastError() != ERROR_SHARING_VIOLATION) return FileError::lastSystemError();
+      } else {
+        BY_HANDLE_FILE_INFORMATION information;
+        if (!GetFileInformationByHandle(file, &information)) {
+          FileError error = FileError::lastSystemError();
+          CloseHandle(file);
+          return error;
+        }
+        if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+          // A link: replaced by a file of the run's own.
+          CloseHandle(file);
+          if (!DeleteFileA(path.c_str())) return FileError::lastSystemError();
+          continue;
+        }
+        OVERLAPPED whole = {};
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                       &whole)) {
+          takeWaited();
+          locks_[slot] = file;
+          *handle = slot;
+          return {};
+        }
+        const DWORD code = GetLastError();
+        CloseHandle(file);
+        if (code != ERROR_LOCK_VIOLATION) return FileError::system(static_cast<int>(code));
       }
+      if (waited() >= wait.milliseconds) {
+        wait.milliseconds = 0;
+        return FileError::refusal(FileError::Kind::kLockHeld);
+      }
+      Sleep(kLockPollMilliseconds);
     }
-    ReleaseMutex(mutex);
-    CloseHandle(mutex);
-    return FileError::system(ERROR_TOO_MANY_OPEN_FILES);
   }
 
   void unlock(int handle) override {
-    if (handle < 0 || handle >= kLocks || locks_[handle] == nullptr) return;
-    ReleaseMutex(locks_[handle]);
-    CloseHandle(locks_[handle]);
-    locks_[handle] = nullptr;
+    if (handle < 0 || handle >= kLocks || locks_[handle] == INVALID_HANDLE_VALUE) return;
+    CloseHandle(locks_[handle]);  // which lets go of its lock
+    locks_[handle] = INVALID_HANDLE_VALUE;
   }
 
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override {
@@ -356,6 +388,18 @@ class WindowsFileSystem final : public FileSystem {
 
   long processId() override { return static_cast<long>(GetCurrentProcessId()); }
 
+  std::uint64_t unforeseeableNumber() override {
+    std::uint64_t number = 0;
+    if (BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&number), sizeof number,
+                        BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) {
+      // The performance counter, which no one can foresee to the tick either.
+      LARGE_INTEGER now;
+      QueryPerformanceCounter(&now);
+      number = static_cast<std::uint64_t>(now.QuadPart);
+    }
+    return number;
+  }
+
   bool processIsAlive(long processId) override {
     if (processId <= 0) return true;
     HANDLE process =
@@ -378,7 +422,8 @@ class WindowsFileSystem final : public FileSystem {
 
  private:
   static constexpr int kLocks = 4;
-  HANDLE locks_[kLocks] = {};
+  HANDLE locks_[kLocks] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
+                           INVALID_HANDLE_VALUE};
   std::map<int, std::uint64_t> remaining_;
   char copyBuffer_[65536];
 };

@@ -72,13 +72,20 @@ void installInterruptionHandlers() {
   action.sa_flags = SA_RESETHAND;
   // Every ending signal is held while the handler runs, so that it runs once.
   action.sa_mask = ending;
+  // One call for each signal sets the handler and tells what was there before. A signal that
+  // the caller set to be ignored (nohup, for instance) gets that back and stays ignored; the
+  // signals are held back meanwhile, so that none meets the handler in between, and one that
+  // came is dropped as ignored.
+  sigset_t held;
+  ::sigprocmask(SIG_BLOCK, &ending, &held);
   for (int signal = 1; signal <= SIGRTMAX; ++signal) {
     if (sigismember(&ending, signal) != 1) continue;
-    // A signal that the caller set to be ignored (nohup, for instance) stays ignored.
     struct sigaction previous {};
-    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-    ::sigaction(signal, &action, nullptr);
+    if (::sigaction(signal, &action, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+      ::sigaction(signal, &previous, nullptr);
+    }
   }
+  ::sigprocmask(SIG_SETMASK, &held, nullptr);
 }
 
 void noteTemporaryFile(const ReplacementTarget& target, const std::string& name) {

@@ -1,5 +1,6 @@
 #include "platform/leftovers.h"
 
+#include <charconv>
 #include <map>
 
 namespace kvscorer {
@@ -8,23 +9,33 @@ namespace {
 // A run that shares the directory from another host may be slow, but not this slow.
 constexpr long kLeftoverAgeSeconds = 10L * 60;
 
-bool takeDigits(const std::string& text, std::size_t& at, long* value) {
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'f');
+}
+
+// Steps over 1 to 18 characters for which `belongs` holds, and the "." after them: the
+// process id's decimal digits, or the random part's hexadecimal ones (an earlier version's
+// number among them). False where there are none, too many, or no "." after them.
+bool skipPart(const std::string& text, std::size_t& at, bool (*belongs)(char)) {
   std::size_t start = at;
-  long number = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 18) {
-    number = number * 10 + (text[at++] - '0');
-  }
-  if (at == start) return false;
-  if (value != nullptr) *value = number;
+  while (at < text.size() && belongs(text[at]) && at - start < 18) ++at;
+  if (at == start || at >= text.size() || text[at] != '.') return false;
+  ++at;
   return true;
 }
 
 }  // namespace
 
-std::string temporaryNameFor(Process& process, const std::string& fileName, const char* kind,
-                             int attempt) {
-  return fileName + "." + std::to_string(process.processId()) + "." + std::to_string(attempt) +
-         "." + kind;
+std::string temporaryNameFor(Process& process, const std::string& fileName, const char* kind) {
+  char random[16];
+  const auto written =
+      std::to_chars(random, random + sizeof random, process.unforeseeableNumber(), 16);
+  return fileName + "." + std::to_string(process.processId()) + "." +
+         std::string(random, written.ptr) + "." + kind;
 }
 
 long leftoverProcessId(const std::string& name, const std::string& fileName) {
@@ -32,10 +43,12 @@ long leftoverProcessId(const std::string& name, const std::string& fileName) {
       name[fileName.size()] != '.') {
     return -1;
   }
-  std::size_t at = fileName.size() + 1;
+  const std::size_t start = fileName.size() + 1;
+  std::size_t at = start;
   long processId = -1;
-  if (!takeDigits(name, at, &processId) || at >= name.size() || name[at++] != '.') return -1;
-  if (!takeDigits(name, at, nullptr) || at >= name.size() || name[at++] != '.') return -1;
+  if (!skipPart(name, at, isDigit)) return -1;
+  std::from_chars(name.data() + start, name.data() + at - 1, processId);
+  if (!skipPart(name, at, isHexDigit)) return -1;
   std::string kind = name.substr(at);
   return kind == "tmp" || kind == "old" ? processId : -1;
 }

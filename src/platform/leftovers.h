@@ -1,7 +1,8 @@
 // The leftovers of runs that were killed before they could clean up: temporary files named
-// after the file that they were to replace, the process id of their run and a number
-// ("KVSCORES.ANS.4711.0.tmp"), and copies of a previous form kept for a restore
-// ("KVSCORES.ANS.4711.0.old").
+// after the file that they were to replace, the process id of their run and a random part in
+// hexadecimal ("KVSCORES.ANS.4711.9f3c0a17d2e4b658.tmp"), and copies of a previous form kept
+// for a restore ("KVSCORES.ANS.4711.5be01c9a4d7f2e36.old"). Earlier versions numbered them
+// instead ("KVSCORES.ANS.4711.0.tmp"), and those are leftovers too.
 //
 // A leftover is removed only when its run is surely gone and it was last modified more than
 // ten minutes ago, so that the files of a live run, on this host or on another one that
@@ -17,10 +18,9 @@
 
 namespace kvscorer {
 
-// The name of a temporary file or kept copy of this process for the file named `fileName`:
-// `attempt` steps over names that are taken.
-std::string temporaryNameFor(Process& process, const std::string& fileName, const char* kind,
-                             int attempt);
+// A name of a temporary file (`kind` "tmp") or kept copy ("old") of this process for the file
+// named `fileName`, with a random part that no one can foresee: a new one at each call.
+std::string temporaryNameFor(Process& process, const std::string& fileName, const char* kind);
 
 // The process id in the name of a leftover for the file named `fileName` ("KVSCORES.ANS"),
 // or -1 when `name` is not one.

@@ -22,8 +22,14 @@ TEST(Leftovers, AreRecognisedByTheFileTheyWereForAndTheirRunsProcessId) {
     const char* name;
     long processId;
   } cases[] = {
-      {"KVSCORES.ANS.4711.0.tmp", 4711},
+      {"KVSCORES.ANS.4711.9f3c0a17d2e4b658.tmp", 4711},
+      {"KVSCORES.ANS.4711.5be01c9a4d7f2e36.old", 4711},
+      {"KVSCORES.ANS.4711.3.tmp", 4711},  // an earlier version's, numbered
       {"KVSCORES.ANS.4711.12.old", 4711},
+      {"KVSCORES.ANS.4711.9F3C.tmp", -1},
+      {"KVSCORES.ANS.4711.9f3g.tmp", -1},
+      {"KVSCORES.ANS.4711.0123456789abcdef012.tmp", -1},
+      {"KVSCORES.ANS.4a11.0.tmp", -1},
       {"KVSCORES.ANS", -1},
       {"KVSCORES.ANS.4711.0.bak", -1},
       {"KVSCORES.ANS.4711.tmp", -1},
@@ -57,6 +63,8 @@ TEST(Leftovers, OnlyOldFilesOfDeadRunsAreRemoved) {
   lay("KVSCORES.ANS", true);
   lay("KVSCORES.ANS." + dead + ".0.tmp", true);
   lay("KVSCORES.ANS." + dead + ".3.old", true);
+  lay("KVSCORES.ANS." + dead + ".9f3c0a17d2e4b658.tmp", true);
+  lay("KVSCORER.LCK", true);  // the directory's lock file, no leftover
   lay("KVSCORES.TXT." + dead + ".0.tmp", true);
   lay("KVSCORES.ANS." + dead + ".1.tmp", false);  // changed just now
   lay("KVSCORES.ANS." + alive + ".0.tmp", true);  // its run still runs
@@ -70,10 +78,13 @@ TEST(Leftovers, OnlyOldFilesOfDeadRunsAreRemoved) {
   ASSERT_FALSE(realFileSystem().findTarget(opened, "KVSCORES.TXT", &targets[1]).failed());
   removeLeftovers(realFileSystem(), realFileSystem(), targets);
   for (ReplacementTarget& target : targets) realFileSystem().release(target);
-  std::vector<std::string> kept = {
-      "KVPLAYER.ANS." + dead + ".0.tmp",  "KVSCORES.ANS",
-      "KVSCORES.ANS." + alive + ".0.tmp", "KVSCORES.ANS." + dead + ".1.tmp",
-      "KVSCORES.TXT." + dead + ".1.tmp",  "KVSCORES.TXT." + dead + ".2.old"};
+  std::vector<std::string> kept = {"KVPLAYER.ANS." + dead + ".0.tmp",
+                                   "KVSCORER.LCK",
+                                   "KVSCORES.ANS",
+                                   "KVSCORES.ANS." + alive + ".0.tmp",
+                                   "KVSCORES.ANS." + dead + ".1.tmp",
+                                   "KVSCORES.TXT." + dead + ".1.tmp",
+                                   "KVSCORES.TXT." + dead + ".2.old"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(fileNames(directory.path()), kept);
 }

@@ -1,6 +1,7 @@
 // The process of a run: its id, the signals that end it, and the user it acts as.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file_error.h"
@@ -25,6 +26,9 @@ class Process {
   virtual long processId() = 0;
   // False only where the process surely no longer runs.
   virtual bool processIsAlive(long processId) = 0;
+  // A number that no other process can foresee, from the system's source of randomness: the
+  // part of a temporary file's name that no one can take before the run.
+  virtual std::uint64_t unforeseeableNumber() = 0;
 
   // Holds back the signals that end a run until releaseInterruptions(), so that no signal
   // falls between two renames that belong together; one that comes meanwhile takes effect

@@ -1,24 +1,24 @@
 #include "platform/replacement_file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
 #include "platform/file_path.h"
 #include "platform/leftovers.h"
+#include "trust/directory_sync.h"
 
 namespace kvscorer {
 namespace {
 
-constexpr int kNameAttempts = 100;
+// A name that no one can foresee is taken only by chance, or by a leftover of a run of the
+// same process id on another host: a few more tries, each with a new random part.
+constexpr int kNameAttempts = 4;
 
-// Holds the lock of a directory while it lives. Without a lock (a directory that cannot be
-// locked, as on some network shares), the files are still replaced one by one, each whole;
-// only a lock that another process holds for too long stops the replacement.
+// Holds the lock of a directory while it lives. Without a lock (a directory whose lock file
+// cannot be made or locked, as on some network shares), the files are still replaced one by
+// one, each whole; only a lock that another process holds for too long stops the replacement.
 class DirectoryLock {
  public:
-  DirectoryLock(FileReplacer& replacer, const ReplacementTarget& target) : replacer_(replacer) {
-    error_ = replacer_.lock(target, &handle_);
+  DirectoryLock(FileReplacer& replacer, const ReplacementTarget& target, LockWait& wait)
+      : replacer_(replacer) {
+    error_ = replacer_.lock(target, wait, &handle_);
   }
   ~DirectoryLock() { replacer_.unlock(handle_); }
   DirectoryLock(const DirectoryLock&) = delete;
@@ -43,6 +43,15 @@ class InterruptionsHeld {
   Process& process_;
 };
 
+// Makes the renames in the target's directory durable, where its file system can.
+FileError syncDirectoryOf(FileReplacer& replacer, const ReplacementTarget& target) {
+  FileError error = replacer.syncDirectory(target);
+  if (error.kind() == FileError::Kind::kSystem && directoryCannotBeSynced(error.systemCode())) {
+    return {};
+  }
+  return error;
+}
+
 // A copy of a file's previous contents, made under the lock just before the file is
 // replaced, so that putting them back is a single rename that cannot fail half-way. It is
 // removed when it is no longer needed, and kept only where putting it back failed.
@@ -51,16 +60,17 @@ class PreviousCopy {
   PreviousCopy(FileReplacer& replacer, Process& process, const ReplacementTarget& target)
       : replacer_(replacer), process_(process), target_(target) {}
   ~PreviousCopy() {
-    if (handle_ >= 0) replacer_.close(handle_);
+    if (handle_ >= 0) replacer_.closeTemporary(handle_);
     if (!copy_.empty()) replacer_.remove(target_, copy_);
   }
   PreviousCopy(const PreviousCopy&) = delete;
   PreviousCopy& operator=(const PreviousCopy&) = delete;
 
   FileError take() {
+    FileError error;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      std::string name = temporaryNameFor(process_, target_.name, "old", attempt);
-      FileError error = replacer_.copyTarget(target_, name, &handle_, &kept_);
+      std::string name = temporaryNameFor(process_, target_.name, "old");
+      error = replacer_.copyTarget(target_, name, &handle_, &kept_);
       if (!error.failed()) {
         copy_ = name;
         return {};
@@ -68,7 +78,7 @@ class PreviousCopy {
       if (error.missing()) return {};  // nothing to keep: the file is new
       if (!error.nameTaken()) return error;
     }
-    return FileError::system(EEXIST);
+    return error;
   }
 
   bool exists() const { return !copy_.empty(); }
@@ -79,11 +89,11 @@ class PreviousCopy {
   // and attributes, or removes the file where there was none before.
   FileError putBack() {
     if (copy_.empty()) return replacer_.remove(target_, target_.name);
-    // Best effort, as for any replacement; the copy is made durable only now, so that a run
-    // that needs no restore does not pay for it.
-    replacer_.keep(handle_, kept_);
+    // The copy is the run's own (0600) until now, as any temporary file, and is made durable
+    // only now, so that a run that needs no restore does not pay for it.
+    giveKeptAttributes(replacer_, handle_, kept_);
     FileError error = replacer_.sync(handle_);
-    FileError closed = replacer_.close(handle_);
+    FileError closed = replacer_.closeTemporary(handle_);
     handle_ = -1;
     if (!error.failed()) error = closed;
     if (!error.failed()) error = replacer_.rename(target_, copy_, target_.name);
@@ -102,12 +112,27 @@ class PreviousCopy {
 
 }  // namespace
 
+void giveKeptAttributes(FileReplacer& replacer, int handle, const KeptAttributes& kept) {
+  if (kept.previous && replacer.setOwner(handle, kept.owner, kept.group).failed()) {
+    replacer.setOwner(handle, -1, kept.group);
+  }
+  if (!kept.accessControl.empty()) {
+    // The list sets the permission bits, the group's to its mask: no chmod before it, which
+    // would give the group the mask's rights for a moment, nor after it.
+    replacer.setAccessControl(handle, kept.accessControl);
+  } else if (!kept.previous || !replacer.removeAccessControl(handle).failed()) {
+    replacer.setMode(handle, kept.mode);
+  }
+  for (const auto& [name, value] : kept.extended) {
+    replacer.setExtendedAttribute(handle, name, value);
+  }
+}
+
 bool ReplacementFile::create(const Directory& directory, const std::string& name) {
   discard();
   replacer_.release(target_);
   error_ = {};
   failedDirectory_.clear();
-  used_ = 0;
   FileError error = replacer_.findTarget(directory, name, &target_);
   if (error.failed()) {
     failedDirectory_ = target_.failedDirectory;
@@ -115,7 +140,7 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
     return false;
   }
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string temporary = temporaryNameFor(process_, target_.name, "tmp", attempt);
+    std::string temporary = temporaryNameFor(process_, target_.name, "tmp");
     error = replacer_.createTemporary(target_, temporary, &handle_);
     if (!error.failed()) {
       temporary_ = temporary;
@@ -129,41 +154,23 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
   return false;
 }
 
-void ReplacementFile::writeBytes(std::string_view bytes) {
-  if (handle_ < 0 || error_.failed() || !flush()) return;
-  putLong(std::string(bytes));
-}
-
-// A piece longer than the whole buffer, which no piece of a bulletin is: the buffer is empty
-// by now, and the piece goes out through it.
-void ReplacementFile::putLong(const std::string& piece) {
-  for (std::size_t at = 0; at < piece.size() && flush(); at += sizeof buffer_) {
-    used_ = std::min(piece.size() - at, sizeof buffer_);
-    std::memcpy(buffer_, piece.data() + at, used_);
-  }
-}
-
-bool ReplacementFile::flush() {
-  if (used_ > 0) {
-    FileError error;
-    // A write that a signal interrupted wrote nothing, and is made again.
-    do {
-      error = replacer_.write(handle_, buffer_, used_);
-    } while (error.interrupted());
-    fail(error);
-  }
-  used_ = 0;
-  return !error_.failed();
+void ReplacementFile::write(std::string_view bytes) {
+  if (handle_ < 0 || error_.failed() || bytes.empty()) return;
+  FileError error;
+  // A write that a signal interrupted wrote nothing, and is made again.
+  do {
+    error = replacer_.write(handle_, bytes.data(), bytes.size());
+  } while (error.interrupted());
+  fail(error);
 }
 
 bool ReplacementFile::finish() {
   if (handle_ < 0) return false;
-  if (flush()) {
-    // Best effort: a file system that keeps no owners (FAT) refuses, and the run goes on.
-    replacer_.keep(handle_, target_.kept);
+  if (!error_.failed()) {
+    giveKeptAttributes(replacer_, handle_, target_.kept);
     fail(replacer_.sync(handle_));
   }
-  fail(replacer_.close(handle_));
+  fail(replacer_.closeTemporary(handle_));
   handle_ = -1;
   return !error_.failed();
 }
@@ -177,7 +184,7 @@ bool ReplacementFile::commit() {
 }
 
 void ReplacementFile::discard() {
-  if (handle_ >= 0) replacer_.close(handle_);
+  if (handle_ >= 0) replacer_.closeTemporary(handle_);
   handle_ = -1;
   if (!temporary_.empty()) replacer_.remove(target_, temporary_);
   temporary_.clear();
@@ -197,9 +204,9 @@ ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& direc
 }
 
 PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
-                      ReplacementFile& second) {
+                      ReplacementFile& second, LockWait& wait) {
   PairResult result;
-  DirectoryLock lock(replacer, first.target());
+  DirectoryLock lock(replacer, first.target(), wait);
   if (lock.heldByAnother()) {
     result.outcome = PairOutcome::kLocked;
     return result;
@@ -220,13 +227,13 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
     if (previous.exists()) result.keptCopy = previous.shownCopy();
     result.restore = previous.putBack();
     // The restore is made durable as far as it can be; the run fails anyway.
-    replacer.syncDirectory(first.target());
+    syncDirectoryOf(replacer, first.target());
     return result;
   }
-  result.durability = replacer.syncDirectory(first.target());
+  result.durability = syncDirectoryOf(replacer, first.target());
   if (!result.durability.failed() &&
       second.target().directoryPath != first.target().directoryPath) {
-    result.durability = replacer.syncDirectory(second.target());
+    result.durability = syncDirectoryOf(replacer, second.target());
   }
   if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
   return result;
@@ -234,17 +241,12 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
 
 PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file) {
   PairResult result;
-  DirectoryLock lock(replacer, file.target());
-  if (lock.heldByAnother()) {
-    result.outcome = PairOutcome::kLocked;
-    return result;
-  }
   InterruptionsHeld held(process);
   if (!file.commit()) {
     result.outcome = PairOutcome::kFirstFailed;
     return result;
   }
-  result.durability = replacer.syncDirectory(file.target());
+  result.durability = syncDirectoryOf(replacer, file.target());
   if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
   return result;
 }

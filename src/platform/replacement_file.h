@@ -1,24 +1,23 @@
 // A file that replaces another one whole, or not at all.
 //
 // Everything is written to a temporary file created exclusively beside the file that it
-// replaces, in DOS text ("\n" becomes CR LF, a lone "\r" stays a bare CR); no other user can
-// open it while it is written. Where the target is a symbolic link that may be followed, the
-// replacement acts on the file that the link points to, so that the link stays a link. Just
-// before it goes into place, the new file takes the permission bits, owner, group and
-// extended attributes of the file that it replaces, as far as the process may set them. Only
+// replaces, under a name that no one can foresee; no other user can open it while it is
+// written. Where the target is a symbolic link that may be followed, the replacement acts on
+// the file that the link points to, so that the link stays a link. Once it is complete, the
+// new file takes the owner, group, access control list, permission bits and extended
+// attributes of the file that it replaces, as far as the process may set them, in an order
+// in which it never grants anyone more than that file did (giveKeptAttributes). Only
 // commit() puts it in place, by one rename; until then, and after any failure, the target
 // stays byte for byte as it was, and the temporary file is removed.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "platform/directory.h"
 #include "platform/file_replacer.h"
 #include "platform/process.h"
-#include "text/dos_literal.h"
+#include "text/byte_sink.h"
 
 namespace kvscorer {
 
@@ -42,7 +41,7 @@ struct PairResult {
   FileError durability;
 };
 
-class ReplacementFile {
+class ReplacementFile final : public ByteSink {
  public:
   ReplacementFile(FileReplacer& replacer, Process& process)
       : replacer_(replacer), process_(process) {}
@@ -58,19 +57,11 @@ class ReplacementFile {
   // followed) or no temporary file can be created beside it.
   bool create(const Directory& directory, const std::string& name);
 
-  // Formatted write of a literal of the program, in DOS text. A failure is remembered and
-  // reported by finish().
-  template <LiteralText Literal, typename... Arguments>
-  void print(Arguments... arguments);
-  // The same for a literal held as a value.
-  template <typename... Arguments>
-  void print(const DosLiteral<Arguments...>& literal, std::type_identity_t<Arguments>... arguments);
+  // Writes `bytes` as they are. A failure is remembered and reported by finish().
+  void write(std::string_view bytes) override;
 
-  // Writes `bytes` as they are, in no DOS text: the files of the standings for the web.
-  void writeBytes(std::string_view bytes);
-
-  // Writes out what is buffered, gives the temporary file the attributes that it keeps, makes
-  // it durable and closes it. False when any write, the sync or the close failed.
+  // Gives the temporary file the attributes that it keeps, makes it durable and closes it.
+  // False when any write, the sync or the close failed.
   bool finish();
   // Renames the finished temporary file over the file it replaces. False when it failed.
   bool commit();
@@ -87,24 +78,6 @@ class ReplacementFile {
   const ReplacementTarget& target() const { return target_; }
 
  private:
-  bool flush();
-  // Formats a piece of at most `longest` characters by `format`, which takes where to write
-  // and returns the end of what it wrote: into the buffer, written out first where the
-  // piece would not fit, or, for a piece longer than the whole buffer, through a text of its
-  // own. The formatting writes no further than `longest` characters from where it starts.
-  template <typename Format>
-  void put(std::size_t longest, Format&& format) {
-    if (handle_ < 0 || error_.failed()) return;
-    if (longest > sizeof buffer_ - used_ && !flush()) return;
-    if (longest <= sizeof buffer_) {
-      used_ = static_cast<std::size_t>(format(buffer_ + used_) - buffer_);
-      return;
-    }
-    std::string piece(longest, '\0');
-    piece.resize(static_cast<std::size_t>(format(piece.data()) - piece.data()));
-    putLong(piece);
-  }
-  void putLong(const std::string& piece);
   void fail(const FileError& error) {
     if (!error_.failed()) error_ = error;
   }
@@ -116,12 +89,22 @@ class ReplacementFile {
   int handle_ = -1;
   FileError error_;
   std::string failedDirectory_;
-  std::size_t used_ = 0;
-  char buffer_[8192];
 
-  friend PairResult commitPair(FileReplacer&, Process&, ReplacementFile&, ReplacementFile&);
-  friend PairResult commitAlone(FileReplacer&, Process&, ReplacementFile&);
+  friend PairResult commitPair(FileReplacer&, Process&, ReplacementFile&, ReplacementFile&,
+                               LockWait&);
 };
+
+// Gives the complete temporary file `handle` what `kept` says that it keeps, in an order in
+// which it never grants any user or group more than the file that it replaces, nor, for a new
+// file, more than the directory gives its new files: the owner and group first (where the
+// owner cannot be given, at least the group); then, where the replaced file has an access
+// control list, that list, which sets the permission bits too; where it has none, any list
+// that the directory's default gave the temporary file is taken away, and only then are the
+// permission bits widened; last the user's extended attributes. A new file keeps what the
+// directory gave it, with 0666 less the umask. Best effort: a file system that keeps no
+// owners (FAT) refuses some of it, and that never fails a run; but where a list could not be
+// taken away, no bit is widened.
+void giveKeptAttributes(FileReplacer& replacer, int handle, const KeptAttributes& kept);
 
 // Why the file `name` of `directory` could not be replaced, found without writing anything:
 // a link that may not be followed, a target that may not be replaced (read-only, a directory,
@@ -137,29 +120,18 @@ ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& direc
 // Puts two finished replacements into place as a pair: `first`, then `second`, the state
 // that a later run reads, last. On any failure neither target changes: should `second` fail
 // after `first` went in, the previous `first` is put back from a copy made, under the lock,
-// before either rename. The directory of `first` stays locked meanwhile, so that runs over
-// one directory put their pairs into place one run at a time, and the signals that end a run
-// are held back from the first rename to the end of a restore, so that no signal splits a
-// pair. Before the lock is let go, each directory of the pair is synced, so that a power cut
-// after a run that succeeded keeps the new pair.
+// before either rename. The lock file of the directory of `first` stays locked meanwhile, so
+// that runs over one directory put their pairs into place one run at a time; the lock is
+// waited for at most what is left of `wait`. The signals that end a run are held back from
+// the first rename to the end of a restore, so that no signal splits a pair. Before the lock
+// is let go, the directory of each form is synced, so that a power cut after a run that
+// succeeded keeps the new pair.
 PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
-                      ReplacementFile& second);
+                      ReplacementFile& second, LockWait& wait);
 
-// Puts one finished replacement into place as commitPair() puts a pair: under its directory's
-// lock, with the signals held back, and its directory synced after the rename. The outcome is
-// kInPlace, kLocked, kFirstFailed or kNotDurable.
+// Puts one finished replacement into place: with the signals held back, and its directory
+// synced after the rename. It takes no lock: its one rename is whole. The outcome is
+// kInPlace, kFirstFailed or kNotDurable.
 PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file);
-
-template <LiteralText Literal, typename... Arguments>
-void ReplacementFile::print(Arguments... arguments) {
-  put(longestDos<Literal>(arguments...),
-      [&](char* out) { return formatDos<Literal>(out, arguments...); });
-}
-
-template <typename... Arguments>
-void ReplacementFile::print(const DosLiteral<Arguments...>& literal,
-                            std::type_identity_t<Arguments>... arguments) {
-  put(literal.longest(arguments...), [&](char* out) { return literal.format(out, arguments...); });
-}
 
 }  // namespace kvscorer

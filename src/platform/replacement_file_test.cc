@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <set>
 
+#include "platform/leftovers.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_support.h"
 
@@ -20,49 +23,20 @@ using testing::readFile;
 using testing::ScratchDirectory;
 using testing::writeFile;
 
-TEST(ReplacementFile, WritesDosTextAndReplacesTheTargetOnlyOnCommit) {
+TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommit) {
   ScratchDirectory directory;
   testing::OpenedDirectory opened(directory.path());
   std::string target = directory.file("KVSCORES.TXT");
   writeFile(target, "old contents");
   ReplacementFile file(realFileSystem(), realFileSystem());
   ASSERT_TRUE(file.create(opened, "KVSCORES.TXT"));
-  file.print<"%s %d\n">("row", 7);
-  file.print<"bare\rCR\n\n">();
+  file.write("row 7\r\n");
+  file.write("bare\rCR\r\n");
   ASSERT_TRUE(file.finish());
   EXPECT_EQ(readFile(target), "old contents");
   ASSERT_TRUE(file.commit());
-  EXPECT_EQ(readFile(target), "row 7\r\nbare\rCR\r\n\r\n");
+  EXPECT_EQ(readFile(target), "row 7\r\nbare\rCR\r\n");
   EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.TXT"});
-}
-
-TEST(ReplacementFile, PiecesOfAnySizeComeOutWholeInDosText) {
-  ScratchDirectory directory;
-  testing::OpenedDirectory opened(directory.path());
-  std::string target = directory.file("KVSCORES.TXT");
-  ReplacementFile file(realFileSystem(), realFileSystem());
-  ASSERT_TRUE(file.create(opened, "KVSCORES.TXT"));
-  std::string expected;
-  const std::string longName(20000, 'n');
-  for (int row = 0; row < 3000; ++row) {
-    file.print<"(%3d) %.*s|\n">(row, 25, "Starfall Outpost BBS        ");
-    expected += "(" +
-                std::string(row < 10    ? "  "
-                            : row < 100 ? " "
-                                        : "") +
-                std::to_string(row) + ") Starfall Outpost BBS     |\r\n";
-    if (row == 1000) {
-      file.print<"%s\n">(longName.c_str());  // longer than the whole buffer
-      expected += longName + "\r\n";
-    }
-    if (row == 2000) {
-      file.print<"100%%\n">();
-      expected += "100%\r\n";
-    }
-  }
-  ASSERT_TRUE(file.finish());
-  ASSERT_TRUE(file.commit());
-  EXPECT_EQ(readFile(target), expected);
 }
 
 TEST(ReplacementFile, DiscardedReplacementLeavesTheTargetAndNoTemporaryFile) {
@@ -73,7 +47,7 @@ TEST(ReplacementFile, DiscardedReplacementLeavesTheTargetAndNoTemporaryFile) {
   {
     ReplacementFile file(realFileSystem(), realFileSystem());
     ASSERT_TRUE(file.create(opened, "KVSCORES.TXT"));
-    file.print<"%s">(std::string(100000, 'x').c_str());
+    file.write(std::string(100000, 'x'));
   }
   EXPECT_EQ(readFile(target), "old contents");
   EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.TXT"});
@@ -108,19 +82,22 @@ TEST(ReplacementFile, PairWhoseSecondRenameFailsPutsTheFirstBack) {
       ReplacementFile second(faulty, faulty);
       ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
       ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
-      first.print<"new ANSI">();
-      second.print<"new plain">();
+      first.write("new ANSI");
+      second.write("new plain");
       ASSERT_TRUE(first.finish() && second.finish());
-      EXPECT_EQ(commitPair(faulty, faulty, first, second).outcome, PairOutcome::kSecondFailed);
+      LockWait wait;
+      EXPECT_EQ(commitPair(faulty, faulty, first, second, wait).outcome,
+                PairOutcome::kSecondFailed);
       EXPECT_EQ(second.error(), FileError::system(EIO));
     }
     EXPECT_EQ(readFile(directory.file("KVSCORES.TXT")), "previous plain");
     if (firstExisted) {
       EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "previous ANSI");
       EXPECT_EQ(fileNames(directory.path()),
-                (std::vector<std::string>{"KVSCORES.ANS", "KVSCORES.TXT"}));
+                (std::vector<std::string>{"KVSCORER.LCK", "KVSCORES.ANS", "KVSCORES.TXT"}));
     } else {
-      EXPECT_EQ(fileNames(directory.path()), std::vector<std::string>{"KVSCORES.TXT"});
+      EXPECT_EQ(fileNames(directory.path()),
+                (std::vector<std::string>{"KVSCORER.LCK", "KVSCORES.TXT"}));
     }
   }
 }
@@ -152,7 +129,8 @@ TEST(ReplacementFile, CopyOfThePreviousFormIsTheRunsOwnUntilItIsPutBack) {
   ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
   ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
   ASSERT_TRUE(first.finish() && second.finish());
-  PairResult pair = commitPair(recording, recording, first, second);
+  LockWait wait;
+  PairResult pair = commitPair(recording, recording, first, second, wait);
   EXPECT_EQ(pair.outcome, PairOutcome::kSecondFailed);
   EXPECT_FALSE(pair.restore.failed());
   EXPECT_EQ(renames, (std::vector<std::string>{"rename, the copy 0600", "rename, the copy 0600",
@@ -174,10 +152,11 @@ std::vector<std::string> pairEvents(bool previousExisted, int secondRename = 0) 
     ReplacementFile second(memory, memory);
     EXPECT_TRUE(first.create(league, "KVSCORES.ANS"));
     EXPECT_TRUE(second.create(league, "KVSCORES.TXT"));
-    first.print<"new ANSI">();
-    second.print<"new plain">();
+    first.write("new ANSI");
+    second.write("new plain");
     EXPECT_TRUE(first.finish() && second.finish());
-    commitPair(memory, memory, first, second);
+    LockWait wait;
+    commitPair(memory, memory, first, second, wait);
   }
   std::vector<std::string> events = memory.events();
   events.erase(events.begin());  // the directory's opening
@@ -194,11 +173,13 @@ TEST(ReplacementFile, PairGoesIntoPlaceDurablyUnderTheLockWithSignalsHeld) {
                                   "create KVSCORES.ANS.4711.0.tmp",
                                   "create KVSCORES.TXT.4711.0.tmp",
                                   "write KVSCORES.ANS.4711.0.tmp",
-                                  "keep KVSCORES.ANS.4711.0.tmp",
+                                  "write KVSCORES.TXT.4711.0.tmp",
+                                  "owner KVSCORES.ANS.4711.0.tmp -1:-1",
+                                  "remove-acl KVSCORES.ANS.4711.0.tmp",
+                                  "mode KVSCORES.ANS.4711.0.tmp 0644",
                                   "sync KVSCORES.ANS.4711.0.tmp",
                                   "close KVSCORES.ANS.4711.0.tmp",
-                                  "write KVSCORES.TXT.4711.0.tmp",
-                                  "keep KVSCORES.TXT.4711.0.tmp",
+                                  "mode KVSCORES.TXT.4711.0.tmp 0644",
                                   "sync KVSCORES.TXT.4711.0.tmp",
                                   "close KVSCORES.TXT.4711.0.tmp",
                                   "lock /league",
@@ -226,7 +207,9 @@ TEST(ReplacementFile, RestoreIsDurableBeforeTheCopyGoesBack) {
   }
   EXPECT_EQ(restore, (std::vector<std::string>{
                          "copy KVSCORES.ANS KVSCORES.ANS.4711.0.old",
-                         "keep KVSCORES.ANS.4711.0.old",
+                         "owner KVSCORES.ANS.4711.0.old -1:-1",
+                         "remove-acl KVSCORES.ANS.4711.0.old",
+                         "mode KVSCORES.ANS.4711.0.old 0644",
                          "sync KVSCORES.ANS.4711.0.old",
                          "close KVSCORES.ANS.4711.0.old",
                          "rename KVSCORES.ANS.4711.0.old KVSCORES.ANS",
@@ -239,23 +222,232 @@ TEST(ReplacementFile, RestoreIsDurableBeforeTheCopyGoesBack) {
 }
 
 // A directory that cannot be made durable after the pair went into place fails the pair,
-// with the new pair in place.
+// with the new pair in place; one whose file system cannot sync a directory at all is let
+// be. The errors come from the host's seam as the system gives them.
 TEST(ReplacementFile, PairWhoseDirectoryCannotBeSyncedIsNotDurable) {
+  const struct {
+    int error;
+    PairOutcome outcome;
+  } cases[] = {{EIO, PairOutcome::kNotDurable},
+               {ENOSPC, PairOutcome::kNotDurable},
+               {EINVAL, PairOutcome::kInPlace},
+               {EOPNOTSUPP, PairOutcome::kInPlace}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    ScratchDirectory directory;
+    testing::OpenedDirectory opened(directory.path());
+    testing::FaultyFileSystem faulty(testing::FileCall::kSyncDirectory, 1, c.error);
+    ReplacementFile first(faulty, faulty);
+    ReplacementFile second(faulty, faulty);
+    ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
+    ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
+    first.write("new ANSI");
+    second.write("new plain");
+    ASSERT_TRUE(first.finish() && second.finish());
+    LockWait wait;
+    PairResult pair = commitPair(faulty, faulty, first, second, wait);
+    EXPECT_EQ(pair.outcome, c.outcome);
+    EXPECT_EQ(pair.durability,
+              c.outcome == PairOutcome::kInPlace ? FileError() : FileError::system(c.error));
+    EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "new ANSI");
+    EXPECT_EQ(readFile(directory.file("KVSCORES.TXT")), "new plain");
+  }
+}
+
+// The two forms of a pair may stand in two directories, where one is a link into another
+// folder: each directory is synced once both renames are done, before the lock is let go.
+TEST(ReplacementFile, PairInTwoDirectoriesSyncsEach) {
   ScratchDirectory directory;
-  testing::OpenedDirectory opened(directory.path());
-  testing::FaultyFileSystem faulty(testing::FileCall::kSyncDirectory, 1, EIO);
-  ReplacementFile first(faulty, faulty);
-  ReplacementFile second(faulty, faulty);
+  std::filesystem::create_directory(directory.path() / "league");
+  std::filesystem::create_directory(directory.path() / "www");
+  std::filesystem::create_symlink("../www/scores.txt", directory.path() / "league/KVSCORES.TXT");
+  testing::OpenedDirectory opened(directory.path() / "league");
+  testing::FaultyFileSystem recording;
+  ReplacementFile first(recording, recording);
+  ReplacementFile second(recording, recording);
   ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
   ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
-  first.print<"new ANSI">();
-  second.print<"new plain">();
   ASSERT_TRUE(first.finish() && second.finish());
-  PairResult pair = commitPair(faulty, faulty, first, second);
-  EXPECT_EQ(pair.outcome, PairOutcome::kNotDurable);
-  EXPECT_EQ(pair.durability, FileError::system(EIO));
-  EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "new ANSI");
-  EXPECT_EQ(readFile(directory.file("KVSCORES.TXT")), "new plain");
+  LockWait wait;
+  ASSERT_EQ(commitPair(recording, recording, first, second, wait).outcome, PairOutcome::kInPlace);
+  const std::vector<std::string>& events = recording.events();
+  const auto lastRename = std::find_if(events.rbegin(), events.rend(), [](const std::string& e) {
+                            return e.starts_with("rename ");
+                          }).base();
+  const auto unlock = std::find(events.begin(), events.end(), "unlock");
+  ASSERT_LT(lastRename, unlock);
+  std::vector<std::string> synced;
+  for (auto event = lastRename; event != unlock; ++event) {
+    if (event->starts_with("sync-dir ")) synced.push_back(event->substr(9));
+  }
+  ASSERT_NE(second.target().directoryPath, first.target().directoryPath);
+  EXPECT_EQ(synced, (std::vector<std::string>{first.target().directoryPath,
+                                              second.target().directoryPath}));
+  EXPECT_TRUE(std::filesystem::is_symlink(directory.path() / "league/KVSCORES.TXT"));
+}
+
+// The events of the temporary file of `name` from its last write to its sync, where the
+// file in memory has the access control list `list` ("" for none) or does not exist.
+std::vector<std::string> attributeEvents(const std::string& name, bool exists,
+                                         const std::string& list,
+                                         const testing::MemoryFileSystem::Fault* fault = nullptr) {
+  testing::MemoryFileSystem memory;
+  memory.addDirectory("/league");
+  if (exists) memory.writeFile("/league/" + name, "previous");
+  if (!list.empty()) memory.setAccessControlOf("/league/" + name, list);
+  if (fault != nullptr) memory.fail(*fault);
+  Directory league =
+      memory.openDirectory(currentDirectory(LinkRule::kAny), "/league", LinkRule::kDataDirectory);
+  ReplacementFile file(memory, memory);
+  EXPECT_TRUE(file.create(league, name));
+  file.write("new");
+  file.finish();
+  std::vector<std::string> events = memory.events();
+  auto from = std::find_if(events.begin(), events.end(),
+                           [](const std::string& e) { return e.starts_with("write "); });
+  auto to = std::find_if(events.begin(), events.end(),
+                         [](const std::string& e) { return e.starts_with("sync "); });
+  return {from + 1, to};
+}
+
+// The temporary file is 0600 until it is complete, and then never grants anyone more than the
+// file that it replaces: the owner first; an access control list, which sets the group's bits
+// to its mask, with no chmod before or after it; where the file has no list, a list that the
+// directory's default gave the temporary file taken away before any bit is widened. A new
+// file keeps what the directory gave it, with 0666 less the umask.
+TEST(ReplacementFile, AttributesNeverGrantMoreThanTheFileReplaced) {
+  const std::string tmp = "KVSCORES.ANS.4711.0.tmp";
+  EXPECT_EQ(attributeEvents("KVSCORES.ANS", true, "ACL"),
+            (std::vector<std::string>{"owner " + tmp + " -1:-1", "acl " + tmp + " ACL"}));
+  EXPECT_EQ(attributeEvents("KVSCORES.ANS", true, ""),
+            (std::vector<std::string>{"owner " + tmp + " -1:-1", "remove-acl " + tmp,
+                                      "mode " + tmp + " 0644"}));
+  EXPECT_EQ(attributeEvents("KVSCORES.ANS", false, ""),
+            (std::vector<std::string>{"mode " + tmp + " 0644"}));
+  // A list that could not be taken away: no bit is widened.
+  const testing::MemoryFileSystem::Fault removal{"remove-acl", 1, EIO};
+  EXPECT_EQ(attributeEvents("KVSCORES.ANS", true, "", &removal),
+            (std::vector<std::string>{"owner " + tmp + " -1:-1", "remove-acl " + tmp}));
+  // Where the owner cannot be given, at least the group.
+  const testing::MemoryFileSystem::Fault owner{"owner", 1, EPERM};
+  EXPECT_EQ(attributeEvents("KVSCORES.ANS", true, "ACL", &owner),
+            (std::vector<std::string>{"owner " + tmp + " -1:-1", "owner " + tmp + " -1:-1",
+                                      "acl " + tmp + " ACL"}));
+}
+
+// The access control lists of the host as getfacl shows them, without its header.
+std::string aclOf(const std::filesystem::path& path) {
+  std::string command = "getfacl -cp '" + path.string() + "' 2>/dev/null";
+  std::string text;
+  if (std::FILE* out = ::popen(command.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, out) != nullptr) text += line;
+    ::pclose(out);
+  }
+  return text;
+}
+
+bool setAcl(const std::string& arguments) {
+  return std::system(("setfacl " + arguments + " 2>/dev/null").c_str()) == 0;
+}
+
+// On the host's disk, in a directory whose default list gives the user nobody rw-: a
+// bulletin of mode 0640 without a list comes back as it was, without the default's entry, and
+// one with its own list keeps that list, which denies the group the mask's rw-. The calls
+// come in that order, on the temporary file, before it is synced.
+TEST(ReplacementFile, AccessControlListsOfTheHostAreKeptAndNeverGained) {
+  ScratchDirectory directory;
+  testing::OpenedDirectory opened(directory.path());
+  const std::filesystem::path plain = directory.path() / "KVSCORES.TXT";
+  const std::filesystem::path listed = directory.path() / "KVSCORES.ANS";
+  writeFile(plain, "previous plain");
+  writeFile(listed, "previous ANSI");
+  ::chmod(plain.c_str(), 0640);
+  if (!setAcl("-m u:nobody:rw-,g::r--,m::rw-,o::r-- '" + listed.string() + "'") ||
+      !setAcl("-d -m u::rw-,u:nobody:rw-,g::r--,o::--- '" + directory.path().string() + "'")) {
+    GTEST_SKIP() << "no access control lists on " << directory.path();
+  }
+  const std::string listedBefore = aclOf(listed);
+  ASSERT_NE(listedBefore.find("user:nobody:rw-"), std::string::npos) << listedBefore;
+  testing::FaultyFileSystem recording;
+  for (const char* name : {"KVSCORES.TXT", "KVSCORES.ANS"}) {
+    ReplacementFile file(recording, recording);
+    ASSERT_TRUE(file.create(opened, name));
+    file.write("new");
+    ASSERT_TRUE(file.finish());
+    ASSERT_TRUE(file.commit());
+  }
+  EXPECT_EQ(aclOf(plain), "user::rw-\ngroup::r--\nother::---\n\n");
+  struct stat status;
+  ASSERT_EQ(::stat(plain.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(aclOf(listed), listedBefore);
+  std::vector<std::string> attributes;
+  for (const std::string& event : recording.events()) {
+    if (!event.starts_with("sync-dir") && !event.starts_with("rename")) {
+      attributes.push_back(event.substr(0, event.find(' ')));
+    }
+  }
+  EXPECT_EQ(attributes, (std::vector<std::string>{"owner", "remove-acl", "mode", "sync", "owner",
+                                                  "acl", "sync"}));
+}
+
+// A temporary name is the file's, the process id and a random part; a name that is taken is
+// tried again with a new random part, a few times.
+TEST(ReplacementFile, TakenNamesAreTriedAgainWithANewRandomPart) {
+  testing::MemoryFileSystem memory;
+  memory.addDirectory("/league");
+  memory.writeFile("/league/KVSCORES.ANS.4711.3f.tmp", "taken");
+  memory.writeFile("/league/KVSCORES.TXT.4711.0.tmp", "taken");
+  memory.chooseRandomParts({0x3f, 0x9a0c});
+  Directory league =
+      memory.openDirectory(currentDirectory(LinkRule::kAny), "/league", LinkRule::kDataDirectory);
+  ReplacementFile taken(memory, memory);
+  ASSERT_TRUE(taken.create(league, "KVSCORES.ANS"));
+  ReplacementFile always(memory, memory);
+  EXPECT_FALSE(always.create(league, "KVSCORES.TXT"));
+  EXPECT_TRUE(always.error().nameTaken());
+  std::vector<std::string> creates;
+  for (const std::string& event : memory.events()) {
+    if (event.starts_with("create ")) creates.push_back(event.substr(7));
+  }
+  EXPECT_EQ(creates,
+            (std::vector<std::string>{"KVSCORES.ANS.4711.3f.tmp", "KVSCORES.ANS.4711.9a0c.tmp",
+                                      "KVSCORES.TXT.4711.0.tmp", "KVSCORES.TXT.4711.0.tmp",
+                                      "KVSCORES.TXT.4711.0.tmp", "KVSCORES.TXT.4711.0.tmp"}));
+}
+
+// The host's random parts differ from name to name.
+TEST(ReplacementFile, HostsNamesCannotBeForeseen) {
+  std::set<std::string> names;
+  for (int name = 0; name < 100; ++name) {
+    names.insert(temporaryNameFor(realFileSystem(), "KVSCORES.ANS", "tmp"));
+  }
+  EXPECT_EQ(names.size(), 100u);
+  EXPECT_TRUE(names.begin()->starts_with("KVSCORES.ANS." + std::to_string(::getpid()) + "."));
+}
+
+// The whole run waits at most what its LockWait holds for the locks of its pairs, in all: a
+// first lock that another process holds for 6 seconds leaves 4 for the second.
+TEST(ReplacementFile, LocksWaitAtMostWhatIsLeftOfTheRunsWait) {
+  testing::MemoryFileSystem memory;
+  memory.addDirectory("/league");
+  memory.holdLocksFor(6000);
+  Directory league =
+      memory.openDirectory(currentDirectory(LinkRule::kAny), "/league", LinkRule::kDataDirectory);
+  LockWait wait;
+  std::vector<PairOutcome> outcomes;
+  for (const char* form : {"KVSCORES", "KVPLAYER"}) {
+    ReplacementFile first(memory, memory);
+    ReplacementFile second(memory, memory);
+    ASSERT_TRUE(first.create(league, std::string(form) + ".ANS"));
+    ASSERT_TRUE(second.create(league, std::string(form) + ".TXT"));
+    ASSERT_TRUE(first.finish() && second.finish());
+    outcomes.push_back(commitPair(memory, memory, first, second, wait).outcome);
+  }
+  EXPECT_EQ(outcomes, (std::vector<PairOutcome>{PairOutcome::kInPlace, PairOutcome::kLocked}));
+  EXPECT_EQ(wait.milliseconds, 0);
+  EXPECT_FALSE(memory.exists("/league/KVPLAYER.TXT"));
 }
 
 // A new file gets the usual permissions; a replaced one keeps those of the file it
@@ -295,7 +487,7 @@ TEST(ReplacementFile, SymbolicLinksStayLinksAndTheirFilesAreReplaced) {
   for (const char* name : {"league/KVSCORES.ANS", "league/KVPLAYER.ANS"}) {
     ReplacementFile file(realFileSystem(), realFileSystem());
     ASSERT_TRUE(file.create(opened, name));
-    file.print<"new %s">(name);
+    file.write(std::string("new ") + name);
     ASSERT_TRUE(file.finish());
     ASSERT_TRUE(file.commit());
     EXPECT_TRUE(std::filesystem::is_symlink(directory.file(name))) << name;

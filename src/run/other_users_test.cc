@@ -241,8 +241,69 @@ TEST_F(OtherUsers, ConfigurationThatAnotherUserControlsIsRefused) {
   }
 }
 
-// Another user of the directory's group catches each temporary file as it is created
-// (inotify) and opens it for writing at once, to write into the bulletin once it is in place.
+// Another user of the directory's group (the stranger) catches each temporary file as it is
+// created (inotify) and tries to open it for writing until it can or the file is gone, to
+// write into the bulletin once it is in place. Each descriptor it got is reported as the
+// file's name and its size then.
+class CaughtTemporaryFiles {
+ public:
+  CaughtTemporaryFiles(const fs::path& league, const fs::path& report) : report_(report) {
+    writeFile(report, "");
+    ::chmod(report.c_str(), 0666);
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    catcher_ = startAs(kStranger, kUsers, [&] {
+      int watch = ::inotify_init();
+      ::inotify_add_watch(watch, league.c_str(), IN_CREATE);
+      char ready = 1;
+      [[maybe_unused]] ssize_t written = ::write(ends[1], &ready, 1);
+      alignas(inotify_event) char events[4096];
+      for (;;) {
+        ssize_t length = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+          if (event->len == 0 || !std::string(event->name).ends_with(".tmp")) continue;
+          // Tried again and again while it is refused, until it is gone.
+          int opened;
+          do {
+            opened = ::open((league / event->name).c_str(), O_WRONLY);
+          } while (opened < 0 && errno == EACCES);
+          struct stat status;
+          if (opened < 0 || ::fstat(opened, &status) != 0) continue;
+          std::FILE* out = std::fopen(report.c_str(), "a");
+          std::fprintf(out, "%.12s %lld\n", event->name, static_cast<long long>(status.st_size));
+          std::fclose(out);
+          ::close(opened);
+        }
+      }
+    });
+    char ready;
+    [[maybe_unused]] ssize_t read = ::read(ends[0], &ready, 1);
+    ::close(ends[0]);
+    ::close(ends[1]);
+  }
+  ~CaughtTemporaryFiles() {
+    if (catcher_ > 0) stop(catcher_);
+  }
+  CaughtTemporaryFiles(const CaughtTemporaryFiles&) = delete;
+  CaughtTemporaryFiles& operator=(const CaughtTemporaryFiles&) = delete;
+
+  // Each descriptor got: the bulletin's name and the size of its temporary file then.
+  std::vector<std::pair<std::string, long long>> caught() const {
+    std::vector<std::pair<std::string, long long>> found;
+    std::istringstream opens(readFile(report_));
+    std::string bulletin;
+    long long size;
+    while (opens >> bulletin >> size) found.emplace_back(bulletin, size);
+    return found;
+  }
+
+ private:
+  fs::path report_;
+  pid_t catcher_ = -1;
+};
+
 // A bulletin under a umask of 002 is group-writable once it is whole, but no descriptor for
 // writing can be had while it is being written: a temporary file is 0600 until it is
 // complete. An open counts as caught while written where the file was shorter than the
@@ -254,79 +315,116 @@ TEST_F(OtherUsers, TemporaryFilesCannotBeOpenedWhileTheyAreWritten) {
   // Two runs first, so that every run after them writes bulletins of one size: the rows of
   // the first show no previous rank, and are shorter.
   for (int run = 0; run < 2; ++run) ASSERT_EQ(runProgram(league, "umask 002 &&").status, 0);
-  const fs::path report = scratch.path() / "opened";
-  writeFile(report, "");
-  ::chmod(report.c_str(), 0666);
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  pid_t catcher = startAs(kStranger, kUsers, [&] {
-    int watch = ::inotify_init();
-    ::inotify_add_watch(watch, league.c_str(), IN_CREATE);
-    char ready = 1;
-    [[maybe_unused]] ssize_t written = ::write(pipeEnds[1], &ready, 1);
-    alignas(inotify_event) char events[4096];
-    for (;;) {
-      ssize_t length = ::read(watch, events, sizeof events);
-      for (ssize_t at = 0; at < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        if (event->len == 0 || !std::string(event->name).ends_with(".tmp")) continue;
-        int opened = ::open((league / event->name).c_str(), O_WRONLY);
-        struct stat status;
-        if (opened < 0 || ::fstat(opened, &status) != 0) continue;
-        std::FILE* out = std::fopen(report.c_str(), "a");
-        std::fprintf(out, "%.12s %lld\n", event->name, static_cast<long long>(status.st_size));
-        std::fclose(out);
-        ::close(opened);
-      }
-    }
-  });
-  char ready;
-  ASSERT_EQ(::read(pipeEnds[0], &ready, 1), 1);
+  CaughtTemporaryFiles catcher(league, scratch.path() / "opened");
   for (int run = 0; run < 20; ++run) {
     ProgramRun outcome = runProgram(league, "umask 002 &&");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
   }
-  stop(catcher);
-  ::close(pipeEnds[0]);
-  ::close(pipeEnds[1]);
-  std::istringstream opens(readFile(report));
-  std::string bulletin;
-  long long size;
   int caughtWhileWritten = 0;
-  while (opens >> bulletin >> size) {
+  for (const auto& [bulletin, size] : catcher.caught()) {
     caughtWhileWritten += size < static_cast<long long>(fs::file_size(league / bulletin));
   }
   EXPECT_EQ(caughtWhileWritten, 0) << "another user opened a temporary file for writing";
 }
 
-// Any user who can read the directory can take its lock. A run waits for it at most 10
-// seconds, then fails with nothing of its pass replaced.
-TEST_F(OtherUsers, LockHeldByAnotherUserEndsTheRunAfterAWhile) {
+// The bulletins carry an access control list that lets a named user write them and their
+// group only read them, though its mask is rw-: no moment of a replacement gives the group
+// the mask's rights, not even once the temporary file is complete. In 300 runs the stranger
+// of the group gets no descriptor for writing.
+TEST_F(OtherUsers, AccessControlListThatDeniesTheGroupIsNeverOpenedAMoment) {
+  testing::writeLeague(league, {.seed = 3}, ".");
+  giveLeagueTo(kBbsUser);
+  ASSERT_EQ(::chmod(league.c_str(), 02775), 0);
+  for (int run = 0; run < 2; ++run) ASSERT_EQ(runProgram(league, "umask 002 &&").status, 0);
+  for (const char* bulletin : kBulletins) {
+    const std::string command =
+        "setfacl -m u::rw-,u:4242:rw-,g::r--,m::rw-,o::r-- '" + (league / bulletin).string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "no access control lists here";
+  }
+  CaughtTemporaryFiles catcher(league, scratch.path() / "opened");
+  for (int run = 0; run < 300; ++run) {
+    ProgramRun outcome = runProgram(league, "umask 002 &&");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+  }
+  EXPECT_EQ(catcher.caught().size(), 0u) << "another user opened a temporary file for writing";
+  for (const char* bulletin : kBulletins) {
+    const std::string command = "getfacl -cp '" + (league / bulletin).string() + "'";
+    std::string acl;
+    if (std::FILE* out = ::popen(command.c_str(), "r")) {
+      char line[128];
+      while (std::fgets(line, sizeof line, out) != nullptr) acl += line;
+      ::pclose(out);
+    }
+    EXPECT_EQ(acl, "user::rw-\nuser:4242:rw-\ngroup::r--\nmask::rw-\nother::r--\n\n") << bulletin;
+  }
+}
+
+// A user who may only read the directories (nobody, with no groups) takes the lock of the
+// data directory and of the page's directory, as flock(1) takes it, and tries the lock file
+// too: no run waits for that user.
+TEST_F(OtherUsers, LockThatAReaderTakesHoldsUpNoRun) {
   for (const char* bulletin : kBulletins) writeFile(league / bulletin, "previous");
+  fs::create_directory(league / "www");
   ::chmod(league.c_str(), 0755);
+  ::chmod((league / "www").c_str(), 0755);
+  ASSERT_EQ(runProgram(league).status, 0);  // the lock file is there, the run's own
+  const std::string reader = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   pid_t holder = ::fork();
   if (holder == 0) {
-    ::setpgid(0, 0);  // flock's own child, which holds the lock too, goes with it
-    ::execlp("setpriv", "setpriv", "--reuid=4343", "--regid=4343", "--clear-groups", "flock", "-x",
-             league.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+    ::setpgid(0, 0);  // the holders' children, which hold the locks too, go with them
+    const std::string hold = reader + "flock -x '" + league.string() + "' flock -x '" +
+                             (league / "www").string() + "' sh -c \"flock -x -n '" +
+                             (league / "KVSCORER.LCK").string() + "' true; sleep 60\"";
+    ::execl("/bin/sh", "sh", "-c", hold.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // The lock is taken once flock runs sleep.
-  for (int wait = 0; wait < 100; ++wait) {
-    if (std::system(("flock -n '" + league.string() + "' true").c_str()) != 0) break;
-    ::usleep(20000);
+  // The locks are taken once the holders run sleep.
+  bool held = false;
+  for (int wait = 0; wait < 100 && !held; ++wait) {
+    held = std::system(("flock -n '" + (league / "www").string() + "' true").c_str()) != 0;
+    if (!held) ::usleep(20000);
   }
-  const auto files = testing::fileNames(league);
-  ProgramRun outcome = runProgram(league);
+  ASSERT_TRUE(held) << "the reader took no lock";
+  int failures = 0;
+  for (int run = 0; run < 5; ++run) {
+    ProgramRun outcome = runProgram(league, "", {"--html", "www/index.html"});
+    failures += outcome.status != 0;
+    EXPECT_EQ(outcome.err, "");
+  }
   ::kill(-holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Cannot lock .: another process holds it.\n");
+  EXPECT_EQ(failures, 0);
   for (const char* bulletin : kBulletins) {
-    EXPECT_EQ(readFile(league / bulletin), "previous") << bulletin;
+    EXPECT_TRUE(readFile(league / bulletin)
+                    .starts_with(std::string(bulletin).ends_with(".ANS") ? "\e[?7h" : "Kelvaran"))
+        << bulletin;
   }
-  EXPECT_EQ(testing::fileNames(league), files) << "a temporary file was left behind";
+}
+
+// A stranger of the directory's group makes, before the runs, every temporary name that the
+// runs of the next 300 process ids took in earlier versions (KVSCORES.ANS.<pid>.0.tmp to
+// .99.tmp). Each run has a process-id namespace of its own, where its id is one of those 300:
+// no run fails.
+TEST_F(OtherUsers, TemporaryNamesThatAStrangerMadeBeforeStopNoRun) {
+  giveLeagueTo(kBbsUser);
+  for (int processId = 1; processId <= 300; ++processId) {
+    for (int number = 0; number < 100; ++number) {
+      const fs::path name = league / ("KVSCORES.ANS." + std::to_string(processId) + "." +
+                                      std::to_string(number) + ".tmp");
+      int made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      ASSERT_GE(made, 0) << name;
+      ASSERT_EQ(::fchown(made, kStranger, kUsers), 0);
+      ::close(made);
+    }
+  }
+  int failures = 0;
+  for (int run = 0; run < 20; ++run) {
+    ProgramRun outcome = runProgram(league, "unshare --pid --fork");
+    failures += outcome.status != 0;
+    EXPECT_EQ(outcome.err, "");
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_NE(readFile(league / "KVSCORES.ANS").find("Overall Rankings"), std::string::npos);
 }
 
 // Inputs linked elsewhere: a pseudo-file that never ends reads as the nothing that it says it
@@ -386,7 +484,7 @@ TEST_F(OtherUsers, LeftoversThatFillTheDiskAreRemovedFirst) {
   ProgramRun outcome = runProgram(disk);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   std::vector<std::string> files = testing::fileNames(league);
-  files.insert(files.end(), {"KVPLAYER.ANS", "KVSCORES.ANS"});
+  files.insert(files.end(), {"KVPLAYER.ANS", "KVSCORER.LCK", "KVSCORES.ANS"});
   std::sort(files.begin(), files.end());
   EXPECT_EQ(testing::fileNames(disk), files);
 }

@@ -113,8 +113,9 @@ bool succeeded(Console& console, const Status& status) {
 class Run {
  public:
   Run(Console& console, FileSystem& fileSystem, Clock& clock, const std::string& configurationPath,
-      const Settings& settings, const Directory& dataDirectory, bool check)
+      const Settings& settings, const Directory& dataDirectory, bool check, bool forTheWeb)
       : check_(check),
+        forTheWeb_(forTheWeb),
         configurationPath_(configurationPath),
         console_(console),
         fileSystem_(fileSystem),
@@ -198,12 +199,12 @@ class Run {
     std::vector<std::string> warnings;
     const RankingBulletin bulletin{*pass.layout, *settings_.game, settings_.leagueId,
                                    settings_.weights, ranking};
-    if (!succeeded(console_, writeRankingBulletin(fileSystem_, fileSystem_, clock_, dataDirectory_,
-                                                  bulletin, &warnings, &footer_))) {
+    if (!succeeded(console_, writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_,
+                                                  dataDirectory_, bulletin, &warnings, &footer_))) {
       return false;
     }
     for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
-    passes_.push_back({ranking, previousRows, previous.generated});
+    if (forTheWeb_) passes_.push_back({ranking, previousRows, previous.generated});
     return true;
   }
 
@@ -251,6 +252,7 @@ class Run {
   }
 
   bool check_;
+  bool forTheWeb_;  // the files of the standings are asked for
   const std::string& configurationPath_;
   Console& console_;
   FileSystem& fileSystem_;
@@ -260,8 +262,11 @@ class Run {
   // The table is large for a stack frame; it lives as long as the run.
   std::unique_ptr<StandingsTable> table_;
   int passesStarted_ = 0;
-  // What the files of the standings are written from: each pass written, with what its
-  // previous standings listed, and the instant of the last bulletin's footer.
+  // The whole run waits at most this long for the locks of its directories, in all.
+  LockWait lockWait_;
+  // What the files of the standings are written from, where the run writes them: each pass
+  // written, with what its previous standings listed, and the instant of the last bulletin's
+  // footer.
   std::vector<PassStandings> passes_;
   DateTime footer_;
 };
@@ -391,7 +396,8 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   if (!check && data.directory.handle != kNoDirectory) {
     removeDeadRunsLeftovers(fileSystem, data.directory, settings, here, webFiles);
   }
-  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check);
+  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check,
+          !webFiles.empty());
   for (const PassDescription* pass : {&settings.systems, &settings.players}) {
     if (!run.pass(*pass)) return 1;
   }

@@ -128,7 +128,7 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
 }
 
 TEST(ScoringRunFaults, FailuresThatOnlyKeepUpTheDirectoryNeverFailARun) {
-  const FileCall kinds[] = {FileCall::kKeepOwnership, FileCall::kListDirectory,
+  const FileCall kinds[] = {FileCall::kKeepAttributes, FileCall::kListDirectory,
                             FileCall::kSecondsSinceModified, FileCall::kRemove};
   for (FileCall kind : kinds) {
     FaultyFileSystem counting;
@@ -189,7 +189,12 @@ TEST(ScoringRunFaults, RestoreThatFailsToo) {
     if (previousExisted) run.write("KVSCORES.ANS", "the earlier system bulletin\r\n");
     run.configure("07", "BBOO", 3, 2, 1);
     EXPECT_EQ(run.run(), 1);
-    const std::string kept = "KVSCORES.ANS." + std::to_string(faulty.processId()) + ".0.old";
+    // The kept copy's name: the previous form's, this run's process id, a random part.
+    std::string kept = "(none)";
+    const std::string prefix = "KVSCORES.ANS." + std::to_string(faulty.processId()) + ".";
+    for (const std::string& name : testing::fileNames(run.directory().path())) {
+      if (name.starts_with(prefix) && name.ends_with(".old")) kept = name;
+    }
     EXPECT_EQ(run.err(),
               "Cannot write DATA/KVSCORES.TXT: Read-only file system.\n" +
                   (previousExisted ? "The previous DATA/KVSCORES.ANS could not be put back: "
@@ -206,11 +211,14 @@ TEST(ScoringRunFaults, RestoreThatFailsToo) {
   }
 }
 
-// League 07 over a file system in memory, under /league, scored once with `fault`, if any:
-// the exit status, and the four bulletins.
+// League 07 over a file system in memory, under /league, scored once with `fault`, if any,
+// and its locks held by another process for `lockHeld` milliseconds each: the exit status,
+// and the four bulletins.
 std::pair<int, std::map<std::string, std::string>> memoryRun(
-    const testing::MemoryFileSystem::Fault* fault, int* reads = nullptr, int* writes = nullptr) {
+    const testing::MemoryFileSystem::Fault* fault, int* reads = nullptr, int* writes = nullptr,
+    long lockHeld = 0, std::string* err = nullptr) {
   testing::MemoryFileSystem memory;
+  memory.holdLocksFor(lockHeld);
   memory.addDirectory("/league");
   const std::filesystem::path input = testdata("run/testdata/league-07/input");
   for (const std::string& name : testing::fileNames(input)) {
@@ -222,6 +230,7 @@ std::pair<int, std::map<std::string, std::string>> memoryRun(
   testing::CapturedConsole console;
   testing::PinnedClock clock(testing::kExampleTime);
   const int status = scoringRun({"/league/KVSCORER.CFG"}, console.console(), memory, clock);
+  if (err != nullptr) *err = console.err();
   std::map<std::string, std::string> bulletins;
   for (const char* bulletin : kBulletins)
     bulletins[bulletin] = memory.file("/league/" + std::string(bulletin));
@@ -252,6 +261,20 @@ TEST(ScoringRunFaults, InterruptedReadsAndWritesAreMadeAgain) {
       EXPECT_EQ(memoryRun(&fault), clean);
     }
   }
+}
+
+// The whole run waits at most 10 seconds for the locks of its two pairs, in all: where
+// another process holds each lock for 6 seconds, the system pass gets its lock and the player
+// pass does not.
+TEST(ScoringRunFaults, LocksOfBothPassesWaitTenSecondsInAll) {
+  std::string err;
+  const auto run = memoryRun(nullptr, nullptr, nullptr, 6000, &err);
+  EXPECT_EQ(run.first, 1);
+  EXPECT_EQ(err, "Cannot lock /league: another process holds it.\n");
+  EXPECT_EQ(run.second.at("KVSCORES.TXT"), readFile(testdata(kExpected + "KVSCORES.TXT")));
+  EXPECT_EQ(run.second.at("KVPLAYER.TXT"),
+            readFile(testdata("run/testdata/league-07/input/KVPLAYER.TXT")));
+  EXPECT_EQ(memoryRun(nullptr, nullptr, nullptr, 4000).first, 0);
 }
 
 }  // namespace

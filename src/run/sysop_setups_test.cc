@@ -224,7 +224,9 @@ TEST_F(SysopSetups, LinkedBulletinsStayLinksAndTheirFilesAreReplaced) {
   EXPECT_TRUE(fs::is_symlink(league / "KVSCORES.ANS"));
   EXPECT_TRUE(fs::is_symlink(league / "KVPLAYER.ANS"));
   expectLeague07Bulletins(league);
-  EXPECT_EQ(testing::fileNames(www), (std::vector<std::string>{"players.ans", "scores.ans"}));
+  // The pair whose ANSI form is a link is locked where that form is replaced.
+  EXPECT_EQ(testing::fileNames(www),
+            (std::vector<std::string>{"KVSCORER.LCK", "players.ans", "scores.ans"}));
 }
 
 // A link that another user planted never makes a root run read or overwrite the file it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -146,6 +147,9 @@ FileError MemoryFileSystem::findTarget(const Directory& directory, const std::st
   target->path = path;
   target->kept.previous = files_.count(path) != 0;
   target->kept.mode = 0644;
+  if (auto list = accessControls_.find(path); list != accessControls_.end()) {
+    target->kept.accessControl = list->second;
+  }
   return {};
 }
 
@@ -180,8 +184,32 @@ FileError MemoryFileSystem::sync(int handle) {
   return event("sync", baseName(open_.at(handle).path));
 }
 
-FileError MemoryFileSystem::keep(int handle, const KeptAttributes&) {
-  return event("keep", baseName(open_.at(handle).path));
+FileError MemoryFileSystem::closeTemporary(int handle) {
+  return close(handle);
+}
+
+FileError MemoryFileSystem::setOwner(int handle, long owner, long group) {
+  return event("owner", baseName(open_.at(handle).path) + " " + std::to_string(owner) + ":" +
+                            std::to_string(group));
+}
+
+FileError MemoryFileSystem::setAccessControl(int handle, const std::string& list) {
+  return event("acl", baseName(open_.at(handle).path) + " " + list);
+}
+
+FileError MemoryFileSystem::removeAccessControl(int handle) {
+  return event("remove-acl", baseName(open_.at(handle).path));
+}
+
+FileError MemoryFileSystem::setMode(int handle, unsigned mode) {
+  char octal[8];
+  std::snprintf(octal, sizeof octal, "%04o", mode);
+  return event("mode", baseName(open_.at(handle).path) + " " + octal);
+}
+
+FileError MemoryFileSystem::setExtendedAttribute(int handle, const std::string& name,
+                                                 const std::string&) {
+  return event("xattr", baseName(open_.at(handle).path) + " " + name);
 }
 
 FileError MemoryFileSystem::rename(const ReplacementTarget& target, const std::string& from,
@@ -220,13 +248,27 @@ FileError MemoryFileSystem::copyTarget(const ReplacementTarget& target, const st
   return {};
 }
 
-FileError MemoryFileSystem::lock(const ReplacementTarget& target, int* handle) {
+FileError MemoryFileSystem::lock(const ReplacementTarget& target, LockWait& wait, int* handle) {
+  *handle = -1;
+  if (FileError error = event("lock", target.directoryPath); error.failed()) return error;
+  if (lockHeldFor_ > wait.milliseconds) {
+    wait.milliseconds = 0;
+    return FileError::refusal(FileError::Kind::kLockHeld);
+  }
+  wait.milliseconds -= lockHeldFor_;
   *handle = nextHandle_++;
-  return event("lock", target.directoryPath);
+  return {};
 }
 
-void MemoryFileSystem::unlock(int) {
-  events_.push_back("unlock");
+std::uint64_t MemoryFileSystem::unforeseeableNumber() {
+  if (randomParts_.empty()) return 0;
+  std::uint64_t part = randomParts_.front();
+  randomParts_.pop_front();
+  return part;
+}
+
+void MemoryFileSystem::unlock(int handle) {
+  if (handle >= 0) events_.push_back("unlock");
 }
 
 FileError MemoryFileSystem::list(const ReplacementTarget& target, std::vector<std::string>* names) {

@@ -3,11 +3,14 @@
 // "rename FROM TO", "sync-dir DIRECTORY", ...), and any call of a kind can be made to fail.
 //
 // Its directories and files are named by whole paths ("/league/KVSCORES.TXT"); it has no
-// links, owners or modes, and its process is no superuser. A fault is an error that the
-// chosen call returns once; an interrupted call (EINTR) has done nothing, as the system's
-// calls that are interrupted before they do anything.
+// links or owners, every file has mode 0644 and, where a test gives it one, an access
+// control list, and its process is no superuser. A fault is an error that the chosen call
+// returns once; an interrupted call (EINTR) has done nothing, as the system's calls that are
+// interrupted before they do anything. The random part of temporary names is 0, or what a
+// test chose; a lock is free, or held by another process for as long as a test chose.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +31,14 @@ class MemoryFileSystem final : public FileSystem {
 
   void addDirectory(const std::string& path);
   void writeFile(const std::string& path, const std::string& bytes);
+  // Gives the file `path` an access control list, which a replacement keeps.
+  void setAccessControlOf(const std::string& path, const std::string& list) {
+    accessControls_[path] = list;
+  }
+  // The random parts of the next temporary names, one for each; 0 after them.
+  void chooseRandomParts(std::deque<std::uint64_t> parts) { randomParts_ = std::move(parts); }
+  // Each lock is held by another process for `milliseconds` from when it is asked for.
+  void holdLocksFor(long milliseconds) { lockHeldFor_ = milliseconds; }
   // The bytes of a file; "" where there is none.
   std::string file(const std::string& path) const;
   bool exists(const std::string& path) const { return files_.count(path) != 0; }
@@ -54,14 +65,20 @@ class MemoryFileSystem final : public FileSystem {
                             int* handle) override;
   FileError write(int handle, const char* data, std::size_t size) override;
   FileError sync(int handle) override;
-  FileError keep(int handle, const KeptAttributes& kept) override;
+  FileError closeTemporary(int handle) override;
+  FileError setOwner(int handle, long owner, long group) override;
+  FileError setAccessControl(int handle, const std::string& list) override;
+  FileError removeAccessControl(int handle) override;
+  FileError setMode(int handle, unsigned mode) override;
+  FileError setExtendedAttribute(int handle, const std::string& name,
+                                 const std::string& value) override;
   FileError rename(const ReplacementTarget& target, const std::string& from,
                    const std::string& to) override;
   FileError remove(const ReplacementTarget& target, const std::string& name) override;
   FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
-  FileError lock(const ReplacementTarget& target, int* handle) override;
+  FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override;
   void unlock(int handle) override;
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override;
   FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
@@ -69,6 +86,7 @@ class MemoryFileSystem final : public FileSystem {
 
   long processId() override { return 4711; }
   bool processIsAlive(long) override { return false; }
+  std::uint64_t unforeseeableNumber() override;
   void holdInterruptions() override { events_.push_back("hold"); }
   void releaseInterruptions() override { events_.push_back("release"); }
   bool isSuperuser() override { return false; }
@@ -87,6 +105,9 @@ class MemoryFileSystem final : public FileSystem {
 
   std::set<std::string> directories_;
   std::map<std::string, std::string> files_;
+  std::map<std::string, std::string> accessControls_;
+  std::deque<std::uint64_t> randomParts_;
+  long lockHeldFor_ = 0;
   std::map<int, std::string> directoryHandles_;
   std::map<int, Open> open_;
   int nextHandle_ = 100;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -134,7 +135,7 @@ std::string describe(FileCall call, int nth) {
                                        "rename",
                                        "remove",
                                        "copy",
-                                       "keep ownership",
+                                       "keep attributes",
                                        "list directory",
                                        "age of a file",
                                        "sync of a directory"};
@@ -190,19 +191,48 @@ FileError FaultyFileSystem::sync(int handle) {
   return fails(FileCall::kSync, written_[handle]) ? FileError::system(error_) : real_.sync(handle);
 }
 FileError FaultyFileSystem::close(int handle) {
-  if (copies_.erase(handle) != 0) return real_.close(handle);
+  return real_.close(handle);
+}
+FileError FaultyFileSystem::closeTemporary(int handle) {
+  if (copies_.erase(handle) != 0) return real_.closeTemporary(handle);
   auto written = written_.find(handle);
-  if (written == written_.end()) return real_.close(handle);
+  if (written == written_.end()) return real_.closeTemporary(handle);
   std::string path = written->second;
   written_.erase(written);
   // A failing close still releases the handle, as close(2) does.
-  FileError error = real_.close(handle);
+  FileError error = real_.closeTemporary(handle);
   return fails(FileCall::kClose, path) ? FileError::system(error_) : error;
 }
-FileError FaultyFileSystem::keep(int handle, const KeptAttributes& kept) {
-  if (copies_.count(handle) != 0) return real_.keep(handle, kept);
-  return fails(FileCall::kKeepOwnership, written_[handle]) ? FileError::system(error_)
-                                                           : real_.keep(handle, kept);
+bool FaultyFileSystem::attributeFails(const std::string& what, int handle,
+                                      const std::string& detail) {
+  const bool copy = copies_.count(handle) != 0;
+  const std::string name = copy ? copies_[handle] : nameOf(written_[handle]);
+  events_.push_back(what + " " + name + (detail.empty() ? "" : " " + detail));
+  return !copy && fails(FileCall::kKeepAttributes, written_[handle]);
+}
+FileError FaultyFileSystem::setOwner(int handle, long owner, long group) {
+  return attributeFails("owner", handle, std::to_string(owner) + ":" + std::to_string(group))
+             ? FileError::system(error_)
+             : real_.setOwner(handle, owner, group);
+}
+FileError FaultyFileSystem::setAccessControl(int handle, const std::string& list) {
+  return attributeFails("acl", handle, "") ? FileError::system(error_)
+                                           : real_.setAccessControl(handle, list);
+}
+FileError FaultyFileSystem::removeAccessControl(int handle) {
+  return attributeFails("remove-acl", handle, "") ? FileError::system(error_)
+                                                  : real_.removeAccessControl(handle);
+}
+FileError FaultyFileSystem::setMode(int handle, unsigned mode) {
+  char octal[8];
+  std::snprintf(octal, sizeof octal, "%04o", mode);
+  return attributeFails("mode", handle, octal) ? FileError::system(error_)
+                                               : real_.setMode(handle, mode);
+}
+FileError FaultyFileSystem::setExtendedAttribute(int handle, const std::string& name,
+                                                 const std::string& value) {
+  return attributeFails("xattr", handle, name) ? FileError::system(error_)
+                                               : real_.setExtendedAttribute(handle, name, value);
 }
 FileError FaultyFileSystem::rename(const ReplacementTarget& target, const std::string& from,
                                    const std::string& to) {
@@ -228,12 +258,12 @@ FileError FaultyFileSystem::syncDirectory(const ReplacementTarget& target) {
   return fails(FileCall::kSyncDirectory, target.directoryPath) ? FileError::system(error_)
                                                                : real_.syncDirectory(target);
 }
-FileError FaultyFileSystem::lock(const ReplacementTarget& target, int* handle) {
+FileError FaultyFileSystem::lock(const ReplacementTarget& target, LockWait& wait, int* handle) {
   events_.push_back("lock");
-  return real_.lock(target, handle);
+  return real_.lock(target, wait, handle);
 }
 void FaultyFileSystem::unlock(int handle) {
-  events_.push_back("unlock");
+  if (handle >= 0) events_.push_back("unlock");
   real_.unlock(handle);
 }
 FileError FaultyFileSystem::list(const ReplacementTarget& target, std::vector<std::string>* names) {

@@ -127,7 +127,7 @@ enum class FileCall {
   kRename,
   kRemove,
   kCopy,
-  kKeepOwnership,
+  kKeepAttributes,  // the owner, the access control list, the mode, an extended attribute
   kListDirectory,
   kSecondsSinceModified,
   kSyncDirectory,
@@ -141,7 +141,8 @@ std::string describe(FileCall call, int nth);
 // fails with the system error `error`, and that the process never acts as another user (a
 // test that needs the switch runs the program). Counts every call of each kind; closes count
 // only for files being written, whose close can lose data. Also records the order of the
-// calls that put files into place (locks, renames, held signals), for the tests that check it.
+// calls that put files into place (attributes, locks, renames, syncs, held signals), for the
+// tests that check it.
 class FaultyFileSystem final : public FileSystem {
  public:
   FaultyFileSystem() = default;
@@ -159,6 +160,7 @@ class FaultyFileSystem final : public FileSystem {
   // The path that the failed call was about: the file created, written, closed, renamed
   // into place, copied or removed.
   const std::string& failedPath() const { return failedPath_; }
+  // "owner NAME", "acl NAME", "remove-acl NAME", "mode NAME 0640", "xattr NAME ATTRIBUTE",
   // "lock", "unlock", "hold", "release", "sync NAME" (a file being written), "rename FROM TO"
   // and "sync-dir DIRECTORY", in the order of the calls.
   const std::vector<std::string>& events() const { return events_; }
@@ -193,14 +195,20 @@ class FaultyFileSystem final : public FileSystem {
                             int* handle) override;
   FileError write(int handle, const char* data, std::size_t size) override;
   FileError sync(int handle) override;
-  FileError keep(int handle, const KeptAttributes& kept) override;
+  FileError closeTemporary(int handle) override;
+  FileError setOwner(int handle, long owner, long group) override;
+  FileError setAccessControl(int handle, const std::string& list) override;
+  FileError removeAccessControl(int handle) override;
+  FileError setMode(int handle, unsigned mode) override;
+  FileError setExtendedAttribute(int handle, const std::string& name,
+                                 const std::string& value) override;
   FileError rename(const ReplacementTarget& target, const std::string& from,
                    const std::string& to) override;
   FileError remove(const ReplacementTarget& target, const std::string& name) override;
   FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
-  FileError lock(const ReplacementTarget& target, int* handle) override;
+  FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override;
   void unlock(int handle) override;
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override;
   FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
@@ -208,6 +216,7 @@ class FaultyFileSystem final : public FileSystem {
 
   long processId() override { return real_.processId(); }
   bool processIsAlive(long processId) override { return real_.processIsAlive(processId); }
+  std::uint64_t unforeseeableNumber() override { return real_.unforeseeableNumber(); }
   void holdInterruptions() override;
   void releaseInterruptions() override;
   bool isSuperuser() override { return real_.isSuperuser(); }
@@ -216,6 +225,9 @@ class FaultyFileSystem final : public FileSystem {
  private:
   // The error of this call, where a rule fails it: the one that the last fails() found.
   bool fails(FileCall call, const std::string& path);
+  // Logs an attribute call on `handle` as "WHAT NAME DETAIL"; true where a rule fails it
+  // (never for a copy of a previous file).
+  bool attributeFails(const std::string& what, int handle, const std::string& detail);
 
   struct Rule {
     FileCall call;

@@ -1,0 +1,72 @@
+// Formatted writes of the program's literals in DOS text ("\n" as CR LF, a lone "\r" as a
+// bare CR) to a byte sink, through a buffer of its own: a piece is formatted straight into
+// the buffer, and the sink gets the buffer whole when the next piece would not fit, and at
+// flush().
+//
+// Buffer: 32 KiB, on the stack of the writer of a bulletin, where the readers' name index
+// stood before it (that memory is the process's already): a full-scale run makes 15 writes
+// of its four bulletins instead of 58 of 8 KiB (HACKING.md measures it).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "text/byte_sink.h"
+#include "text/dos_literal.h"
+
+namespace kvscorer {
+
+class DosTextWriter {
+ public:
+  explicit DosTextWriter(ByteSink& sink) : sink_(sink) {}
+  ~DosTextWriter() = default;
+  DosTextWriter(const DosTextWriter&) = delete;
+  DosTextWriter& operator=(const DosTextWriter&) = delete;
+
+  // Formatted write of a literal of the program.
+  template <LiteralText Literal, typename... Arguments>
+  void print(Arguments... arguments) {
+    put(longestDos<Literal>(arguments...),
+        [&](char* out) { return formatDos<Literal>(out, arguments...); });
+  }
+  // The same for a literal held as a value.
+  template <typename... Arguments>
+  void print(const DosLiteral<Arguments...>& literal,
+             std::type_identity_t<Arguments>... arguments) {
+    put(literal.longest(arguments...),
+        [&](char* out) { return literal.format(out, arguments...); });
+  }
+
+  // Gives the sink what is buffered.
+  void flush() {
+    if (used_ > 0) sink_.write(std::string_view(buffer_, used_));
+    used_ = 0;
+  }
+
+  static constexpr std::size_t kBufferSize = 32 * 1024;
+
+ private:
+  // Formats a piece of at most `longest` characters by `format`, which takes where to write
+  // and returns the end of what it wrote: into the buffer, flushed first where the piece
+  // would not fit, or, for a piece longer than the whole buffer (which no piece of a bulletin
+  // is), through a text of its own.
+  template <typename Format>
+  void put(std::size_t longest, Format&& format) {
+    if (longest > kBufferSize - used_) flush();
+    if (longest <= kBufferSize) {
+      used_ = static_cast<std::size_t>(format(buffer_ + used_) - buffer_);
+      return;
+    }
+    std::string piece(longest, '\0');
+    piece.resize(static_cast<std::size_t>(format(piece.data()) - piece.data()));
+    sink_.write(piece);
+  }
+
+  ByteSink& sink_;
+  std::size_t used_ = 0;
+  char buffer_[kBufferSize];
+};
+
+}  // namespace kvscorer

@@ -434,9 +434,13 @@ class PosixFileSystem final : public FileSystem {
     *handle = -1;
     struct timespec start;
     ::clock_gettime(CLOCK_MONOTONIC, &start);
+    // Only a wait for another process counts against the run's wait: a lock had at once
+    // takes nothing of it, however long the calls that made it took.
+    const long before = wait.milliseconds;
+    bool contended = false;
     auto waitedOut = [&] {
-      const long waited = millisecondsSince(start);
-      wait.milliseconds = waited < wait.milliseconds ? wait.milliseconds - waited : 0;
+      const long spent = millisecondsSince(start);
+      wait.milliseconds = spent < wait.milliseconds ? wait.milliseconds - spent : 0;
       return wait.milliseconds == 0;
     };
     for (;;) {
@@ -458,6 +462,7 @@ class PosixFileSystem final : public FileSystem {
         if (::unlinkat(target.directory, kLockFileName, 0) != 0 && errno != ENOENT) {
           return lastError();
         }
+        contended = true;
         if (waitedOut()) return FileError::refusal(FileError::Kind::kLockHeld);
         ::clock_gettime(CLOCK_MONOTONIC, &start);
         continue;
@@ -471,10 +476,12 @@ class PosixFileSystem final : public FileSystem {
           continue;
         } else if (errno != EWOULDBLOCK) {
           return lastError();
-        } else if (millisecondsSince(start) >= wait.milliseconds) {
-          wait.milliseconds = 0;
-          return FileError::refusal(FileError::Kind::kLockHeld);
         } else {
+          contended = true;
+          if (millisecondsSince(start) >= wait.milliseconds) {
+            wait.milliseconds = 0;
+            return FileError::refusal(FileError::Kind::kLockHeld);
+          }
           struct timespec pause = {0, kLockPollMilliseconds * 1000000L};
           ::nanosleep(&pause, nullptr);
         }
@@ -487,10 +494,12 @@ class PosixFileSystem final : public FileSystem {
           named.st_dev == status.st_dev && named.st_ino == status.st_ino;
       const bool out = waitedOut();
       if (stillNamed) {
+        if (!contended) wait.milliseconds = before;
         *handle = file.release();
         return {};
       }
       if (out) return FileError::refusal(FileError::Kind::kLockHeld);
+      contended = true;
       ::clock_gettime(CLOCK_MONOTONIC, &start);
     }
   }

@@ -64,6 +64,9 @@ class BulletinPair {
 struct BulletinLayout {
   const char* ansiFileName;
   const char* plainFileName;  // also the previous standings that the next run reads
+  // The pass's state in the data directory beside the plain form: what the standings were
+  // before the game's bulletins last changed, so that a rerun keeps the previous ranks.
+  const char* stateFileName;
   // Writes the title, with the league id, and the column headings.
   void (*writeHeadings)(BulletinPair& bulletin, const Game& game, const char* leagueId);
   // Writes the row of one entry, to the previous rank (0: none) that ends the line.

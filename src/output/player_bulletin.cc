@@ -40,6 +40,7 @@ void writePlayerHeadings(BulletinPair& bulletin, const Game& game, const char* l
 const BulletinLayout kPlayerBulletin = {
     .ansiFileName = "KVPLAYER.ANS",
     .plainFileName = "KVPLAYER.TXT",
+    .stateFileName = "KVPLAYER.PRV",
     .writeHeadings = writePlayerHeadings,
     .writeRow = writePlayerRow,
 };

@@ -43,6 +43,7 @@ void writeSystemHeadings(BulletinPair& bulletin, const Game& game, const char* l
 const BulletinLayout kSystemBulletin = {
     .ansiFileName = "KVSCORES.ANS",
     .plainFileName = "KVSCORES.TXT",
+    .stateFileName = "KVSCORES.PRV",
     .writeHeadings = writeSystemHeadings,
     .writeRow = writeSystemRow,
 };

@@ -84,6 +84,7 @@ PlainForm readPlainForm(FileReader& reader, const Directory& directory, const st
     form.generated = footerBeforeRows;
   } else {
     // The first block of ranking lines, then the lines after it up to the footer.
+    form.rows.reserve(kTableCapacity);
     while (taken && isRankingLine(line)) {
       PlainFormRow& row = form.rows.emplace_back();
       row.rank = rankOfLine(line);

@@ -219,16 +219,16 @@ class Run {
                                  passes_.at(0), passes_.at(1));
     }
     // The page links to the JSON file where both are written.
-    std::string jsonLink;
-    if (files.size() == 2) jsonLink = jsonLinkOf(files[1].path, files[0].path);
+    PageLinks links;
+    if (files.size() == 2) links.json = jsonLinkOf(files[1].path, files[0].path);
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     for (const WebFile& file : files) {
       console_.out(creating, shownOnConsole(file.path).c_str());
-      const Status written =
-          check_ ? checkStandingsFile(fileSystem_, here, file.path)
-                 : writeStandingsFile(
-                       fileSystem_, fileSystem_, here, file.path,
-                       file.json ? standingsJson(standings) : standingsHtml(standings, jsonLink));
+      const Status written = check_
+                                 ? checkStandingsFile(fileSystem_, here, file.path)
+                                 : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
+                                                      file.json ? standingsJson(standings)
+                                                                : standingsHtml(standings, links));
       if (!succeeded(console_, written)) return false;
     }
     return true;

@@ -90,7 +90,51 @@ class WindowsFileSystem final : public FileSystem {
     return directory;
   }
 
-  void closeDirectory(Directory& directory) override { directory.handle = kNoDirectory; }
+  void closeDirectory(Directory& directory) override {
+    if (auto held = heldDirectories_.find(directory.handle); held != heldDirectories_.end()) {
+      CloseHandle(held->second);
+      heldDirectories_.erase(held);
+    }
+    directory.handle = kNoDirectory;
+  }
+
+  // The directory itself, never a link or junction in its place, is opened as a handle that
+  // lets no one rename or remove it while the run holds it: its files are then reached by the
+  // path of the very directory that was checked.
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override {
+    *facts = {};
+    Directory opened;
+    opened.path = shownPath(directory, name);
+    opened.links = LinkRule::kNone;
+    opened.ownFilesOnly = true;
+    if (directory.handle == kNoDirectory) {
+      opened.error = directory.error;
+      return opened;
+    }
+    HANDLE held = CreateFileA(opened.path.c_str(), FILE_LIST_DIRECTORY,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+      opened.error = FileError::lastSystemError();
+      return opened;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(held, &information)) {
+      opened.error = FileError::lastSystemError();
+    } else if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      opened.error = FileError::system(ERROR_CANT_ACCESS_FILE);
+    } else if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      opened.error = FileError::system(ERROR_DIRECTORY);
+    }
+    if (opened.error.failed()) {
+      CloseHandle(held);
+      return opened;
+    }
+    opened.handle = nextHeld_++;
+    heldDirectories_[opened.handle] = held;
+    return opened;
+  }
 
   // The name is opened once, and what it is comes from that handle: a directory (opened with
   // backup semantics, as only a directory can be) or a device is refused.
@@ -98,9 +142,13 @@ class WindowsFileSystem final : public FileSystem {
                  FileFacts* facts) override {
     *handle = -1;
     if (directory.handle == kNoDirectory) return directory.error;
-    HANDLE file = CreateFileA(inDirectory(directory.path, name).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // A file that may follow no link (a state file) is opened as it stands, and a link there
+    // is refused.
+    const bool itself = directory.links == LinkRule::kNone;
+    HANDLE file = CreateFileA(
+        inDirectory(directory.path, name).c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | (itself ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
     if (file == INVALID_HANDLE_VALUE) return FileError::lastSystemError();
     FileError error;
     BY_HANDLE_FILE_INFORMATION information;
@@ -111,6 +159,8 @@ class WindowsFileSystem final : public FileSystem {
       error = FileError::refusal(FileError::Kind::kNotARegularFile);
     } else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       error = FileError::refusal(FileError::Kind::kIsADirectory);
+    } else if (itself && (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      error = FileError::refusal(FileError::Kind::kNotARegularFile);
     }
     int descriptor = -1;
     if (!error.failed()) {
@@ -249,6 +299,17 @@ class WindowsFileSystem final : public FileSystem {
     return {};
   }
 
+  // Without MOVEFILE_REPLACE_EXISTING, a name that stands already is never replaced.
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override {
+    if (!MoveFileExA(pathOf(target, from).c_str(), pathOf(target, to).c_str(),
+                     MOVEFILE_WRITE_THROUGH)) {
+      return FileError::lastSystemError();
+    }
+    forgetTemporaryFile(target, from);
+    return {};
+  }
+
   FileError remove(const ReplacementTarget& target, const std::string& name) override {
     if (!DeleteFileA(pathOf(target, name).c_str())) return FileError::lastSystemError();
     forgetTemporaryFile(target, name);
@@ -351,6 +412,14 @@ class WindowsFileSystem final : public FileSystem {
     locks_[handle] = INVALID_HANDLE_VALUE;
   }
 
+  FileError makeDirectory(const Directory& directory, const std::string& name) override {
+    if (directory.handle == kNoDirectory) return directory.error;
+    if (!CreateDirectoryA(shownPath(directory, name).c_str(), nullptr)) {
+      return FileError::lastSystemError();
+    }
+    return {};
+  }
+
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override {
     names->clear();
     WIN32_FIND_DATAA found;
@@ -416,6 +485,8 @@ class WindowsFileSystem final : public FileSystem {
 
   // A Windows run acts as the user that started it.
   bool isSuperuser() override { return false; }
+  // Windows keeps no owners here: the files are the user's that started the run.
+  long actingUser() override { return -1; }
   Switch actAs(long) override {
     return {Switch::Outcome::kFailed, FileError::system(ERROR_NOT_SUPPORTED)};
   }
@@ -425,6 +496,10 @@ class WindowsFileSystem final : public FileSystem {
   HANDLE locks_[kLocks] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
                            INVALID_HANDLE_VALUE};
   std::map<int, std::uint64_t> remaining_;
+  // The directories opened by openSubdirectory, held until they are closed, by their handles
+  // of the seam (the others, found by their paths, are 0).
+  std::map<int, HANDLE> heldDirectories_;
+  int nextHeld_ = 1;
   char copyBuffer_[65536];
 };
 

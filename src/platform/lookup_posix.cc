@@ -193,6 +193,9 @@ FileError openLast(Descriptor& directory, const std::string& here, const std::st
         return fail(FileError::system(opening));
       }
     }
+    // A link in the place of a file that may follow none is replaced itself: the rename
+    // puts the new file where the link stands, and nothing that it points to is touched.
+    if (walk.rule == LinkRule::kNone && use == Use::kTarget) return end(Descriptor(), {}, false);
     return follow(directory.get(), here, file, status, use, walk, found);
   }
 }
@@ -299,6 +302,23 @@ FileSystemKind fileSystemKindOf(int descriptor) {
 
 void setLookupStepHook(std::function<void(const std::string& part)> hook) {
   stepHook() = std::move(hook);
+}
+
+namespace {
+
+std::function<void(const std::string&)>& madeHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void setDirectoryMadeHook(std::function<void(const std::string& path)> hook) {
+  madeHook() = std::move(hook);
+}
+
+void directoryMade(const std::string& path) {
+  if (madeHook()) madeHook()(path);
 }
 
 }  // namespace kvscorer

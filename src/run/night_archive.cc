@@ -397,7 +397,7 @@ Status NightArchive::check(const NightDate& date, const std::vector<std::string>
                                        replacement.directory);
       }
     }
-  } else if (!night.error.missing()) {
+  } else if (!night.error.missing() || night.error.notADirectory()) {
     checked = cannotKeepTheNight(path);  // a link, or no directory, where it would be made
   }
   fileSystem_.closeDirectory(night);

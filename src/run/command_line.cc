@@ -85,8 +85,8 @@ const char* const kUsageText =
     "\n"
     "Exit status: 0 when both bulletins were written (with --check: could be written);\n"
     "1 at the first failure, whose message is on standard error; 2 for a usage error: an\n"
-    "unknown option, an option without its file, or a FILE or DIR that may not take the "
-    "standings.\n" KVSCORER_EXAMPLES_LINE;
+    "unknown option, an option without its file or directory, or a FILE or DIR that may\n"
+    "not take the standings.\n" KVSCORER_EXAMPLES_LINE;
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;

@@ -11,8 +11,8 @@
 #include <functional>
 #include <map>
 #include <regex>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/shown_name.h"
@@ -438,9 +438,8 @@ TEST(NightArchive, EveryFailedFileCallLeavesEachFileWholeOrAsItWas) {
       SCOPED_TRACE(testing::describe(kind, failAt));
       ArchivedLeague league;
       layFirstNight(league);
-      testing::FaultyFileSystem faulty(kind, failAt, kind == testing::FileCall::kSyncDirectory
-                                                         ? EIO
-                                                         : ENOSPC);
+      testing::FaultyFileSystem faulty(kind, failAt,
+                                       kind == testing::FileCall::kSyncDirectory ? EIO : ENOSPC);
       league.fileSystem = &faulty;
       EXPECT_EQ(league.run(at(3, 2)), 1);
       EXPECT_TRUE(league.err().starts_with("Cannot ")) << league.err();
@@ -453,8 +452,7 @@ TEST(NightArchive, EveryFailedFileCallLeavesEachFileWholeOrAsItWas) {
         const bool asAfter = after.count(path) != 0 && after.at(path) == bytes;
         EXPECT_TRUE(asBefore || asAfter) << path;
       }
-      const bool inTheArchive =
-          faulty.failedPath().find("/www/nights") != std::string::npos;
+      const bool inTheArchive = faulty.failedPath().find("/www/nights") != std::string::npos;
       if (inTheArchive) {
         for (const char* name : {"KVSCORES.ANS", "KVPLAYER.TXT", "index.html", "standings.json"}) {
           EXPECT_EQ(now.at(name), after.at(name)) << name;
@@ -495,15 +493,16 @@ TEST(NightArchive, NightGoesIntoPlaceBeforeTheIndexEachDirectorySyncedOnce) {
     if (archive) events.push_back(event);
   }
   std::vector<std::string> expected = {"mkdir W/www/nights/2027-03-02"};
-  const std::vector<std::string> night = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS",
+  const std::vector<std::string> night = {"KVSCORES.ANS", "KVSCORES.TXT",   "KVPLAYER.ANS",
                                           "KVPLAYER.TXT", "standings.json", "index.html"};
   const std::vector<std::string> index = {"index.json", "index.html", "NIGHTS.TXT"};
   for (const auto& [files, directory, previous] :
        {std::tuple{night, "W/www/nights/2027-03-02", false},
         std::tuple{index, "W/www/nights", true}}) {
     for (const std::string& name : files) {
-      if (previous) expected.push_back("owner " + name + ".tmp " + std::to_string(::geteuid()) +
-                                       ":" + std::to_string(::getegid()));
+      if (previous)
+        expected.push_back("owner " + name + ".tmp " + std::to_string(::geteuid()) + ":" +
+                           std::to_string(::getegid()));
       expected.push_back(previous ? "remove-acl " + name + ".tmp" : "mode " + name + ".tmp 0644");
       if (previous) expected.push_back("mode " + name + ".tmp 0644");
       expected.push_back("sync " + name + ".tmp");
@@ -574,8 +573,9 @@ TEST(NightArchive, CheckWritesNothingAndFailsWhereARunWould) {
     league.lay("ABCDE", "PQRS");
     EXPECT_EQ(league.run(at(3, 1), {"--check", "--archive", league.nights().string()}), 0)
         << league.err();
-    EXPECT_TRUE(league.out().ends_with("     * Would keep the night in W/www/nights/2027-03-01\n"
-                                       "Nothing was written.\n"))
+    EXPECT_TRUE(
+        league.out().ends_with("     * Would keep the night in W/www/nights/2027-03-01\n"
+                               "Nothing was written.\n"))
         << league.out();
     EXPECT_EQ(treeOf(league.nights()), (std::map<std::string, std::string>{}));
   }
@@ -628,8 +628,8 @@ std::string plainForm(const std::vector<std::string>& names, const std::string& 
     lines.push_back(testing::systemLine(static_cast<int>(at + 1), names[at]));
   }
   if (!date.empty()) {
-    lines.insert(lines.end(), {"", "     generated on " + date +
-                                       " at 04:30:07 --- total possible score is 15"});
+    lines.insert(lines.end(),
+                 {"", "     generated on " + date + " at 04:30:07 --- total possible score is 15"});
   }
   return testing::dosLines(lines);
 }
@@ -648,8 +648,10 @@ TEST(NightArchive, TrendReadsOnlyTheJobUsersOwnPlainForms) {
     const std::string date = nightDateText({2027, 2, day});
     index += date + "\t-:Alpha\t-:Alpha\n";
     fs::create_directory(nights / date);
-    writeFile(nights / date / "KVPLAYER.TXT", plainForm(names, "02/0" + std::to_string(day) + "/2027"));
-    writeFile(nights / date / "KVSCORES.TXT", plainForm(names, "02/0" + std::to_string(day) + "/2027"));
+    writeFile(nights / date / "KVPLAYER.TXT",
+              plainForm(names, "02/0" + std::to_string(day) + "/2027"));
+    writeFile(nights / date / "KVSCORES.TXT",
+              plainForm(names, "02/0" + std::to_string(day) + "/2027"));
   }
   writeFile(nights / "NIGHTS.TXT", index);
   writeFile(nights / "LEAGUE.TXT", "Hollow Kingdoms War\n07\n");
@@ -683,8 +685,7 @@ TEST(NightArchive, TrendReadsOnlyTheJobUsersOwnPlainForms) {
   archive.addSeason(tonight, "KVSCORES.TXT", "KVPLAYER.TXT");
   EXPECT_EQ(datesOf(tonight.systems.season->nights),
             (std::vector<std::string>{"2027-02-01", "2027-02-06", "2027-02-07"}));
-  EXPECT_EQ(tonight.systems.season->ranks,
-            (std::vector<std::vector<int>>{{2, 2, 1}, {1, 1, 2}}));
+  EXPECT_EQ(tonight.systems.season->ranks, (std::vector<std::vector<int>>{{2, 2, 1}, {1, 1, 2}}));
   EXPECT_EQ(datesOf(tonight.players.season->nights),
             (std::vector<std::string>{"2027-02-01", "2027-02-02", "2027-02-03", "2027-02-04",
                                       "2027-02-05", "2027-02-06", "2027-02-07"}));
@@ -702,7 +703,8 @@ TEST(NightArchive, TrendReadsOnlyTheJobUsersOwnPlainForms) {
 TEST(NightArchive, League07KeepsTwoNightsLongAgo) {
   ArchivedLeague league;
   testing::copyFiles(testing::testdata("run/testdata/league-07/input"), league.league);
-  for (const DateTime& time : {DateTime{2001, 3, 1, 4, 30, 7, 60}, DateTime{2001, 3, 2, 4, 30, 7, 60}}) {
+  for (const DateTime& time :
+       {DateTime{2001, 3, 1, 4, 30, 7, 60}, DateTime{2001, 3, 2, 4, 30, 7, 60}}) {
     ASSERT_EQ(league.run(time, {"--archive", league.nights().string()}), 0) << league.err();
   }
   std::vector<std::string> names;

@@ -331,9 +331,15 @@ TEST_F(FullLeague, KilledRunLeavesEveryFileOfTheArchiveWholeOrAbsent) {
   for (const fs::path& path : left) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(11));
   }
+  // The previous bulletins back, the archive as the kill left it.
+  for (const auto& [name, bytes] : previous) testing::writeFile(league / name, bytes);
   EXPECT_EQ(waitFor(startScorer(league, RLIM_INFINITY, arguments)), 0);
   std::vector<fs::path> leftovers;
-  EXPECT_EQ(archiveOf(nights, &leftovers), archived);
+  const auto now = archiveOf(nights, &leftovers);
+  EXPECT_EQ(now.size(), archived.size());
+  for (const auto& [path, bytes] : now) {
+    EXPECT_TRUE(archived.count(path) != 0 && archived.at(path) == bytes) << path;
+  }
   EXPECT_EQ(leftovers, std::vector<fs::path>{});
 }
 

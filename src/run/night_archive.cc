@@ -328,8 +328,8 @@ std::string NightArchive::nightPath(const NightDate& date) const {
   return shownPath(directory_, nightDateText(date));
 }
 
-Status NightArchive::keep(const WebStandings& standings,
-                          const std::vector<KeptBulletin>& bulletins) {
+Status NightArchive::keep(const WebStandings& standings, const std::vector<KeptBulletin>& bulletins,
+                          const std::string* json) {
   const std::string name = nightDateText(tonight_.date);
   const std::string path = nightPath();
   // Made as the acting user, or standing already; either way, used only as it stands now.
@@ -342,19 +342,21 @@ Status NightArchive::keep(const WebStandings& standings,
   const bool usable =
       night.handle != kNoDirectory &&
       nightMayBeKeptIn({true, facts.owner, fileSystem_.actingUser(), facts.writableByOthers});
-  Status written = usable ? writeNight(night, standings, bulletins) : cannotKeepTheNight(path);
+  Status written =
+      usable ? writeNight(night, standings, bulletins, json) : cannotKeepTheNight(path);
   fileSystem_.closeDirectory(night);
   if (!written.ok()) return written;
   return writeIndex(standings);
 }
 
 Status NightArchive::writeNight(const Directory& night, const WebStandings& standings,
-                                const std::vector<KeptBulletin>& bulletins) {
+                                const std::vector<KeptBulletin>& bulletins,
+                                const std::string* json) {
   PageLinks links;
   links.json = kNightStandingsName;
   links.archiveIndex = std::string("../") + kIndexPageName;
   if (previous_) links.previousNight = "../" + nightPagePath(*previous_);
-  const std::string json = standingsJson(standings);
+  const std::string ownJson = json == nullptr ? standingsJson(standings) : std::string();
   const std::string page = standingsHtml(standings, links);
   std::vector<ArchivedFile> files;
   std::vector<std::string> names;
@@ -362,7 +364,7 @@ Status NightArchive::writeNight(const Directory& night, const WebStandings& stan
     files.push_back({bulletin.name.c_str(), bulletin.bytes});
     names.push_back(bulletin.name);
   }
-  files.push_back({kNightStandingsName, &json});
+  files.push_back({kNightStandingsName, json == nullptr ? &ownJson : json});
   files.push_back({kNightPageName, &page});
   names.insert(names.end(), {kNightStandingsName, kNightPageName});
   removeLeftoversOf(fileSystem_, night, names);

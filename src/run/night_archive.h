@@ -90,8 +90,10 @@ class NightArchive {
   std::string nightPath(const NightDate& date) const;
 
   // After the files of the standings: tonight's night, of `standings` and `bulletins` (as the
-  // pairs wrote them), then the index. Fails with the first step's message.
-  Status keep(const WebStandings& standings, const std::vector<KeptBulletin>& bulletins);
+  // pairs wrote them), then the index. `json`, where given, is the JSON file of `standings`
+  // that the run wrote already. Fails with the first step's message.
+  Status keep(const WebStandings& standings, const std::vector<KeptBulletin>& bulletins,
+              const std::string* json = nullptr);
   // With --check: whether DIR and tonight's night, of `date`, with `bulletinNames`, could be
   // written, found without writing anything.
   Status check(const NightDate& date, const std::vector<std::string>& bulletinNames);
@@ -104,7 +106,7 @@ class NightArchive {
   };
 
   Status writeNight(const Directory& night, const WebStandings& standings,
-                    const std::vector<KeptBulletin>& bulletins);
+                    const std::vector<KeptBulletin>& bulletins, const std::string* json);
   Status writeIndex(const WebStandings& standings);
   void readSeason(WebTable& table, TableOfNight ofTable, const std::string& plainForm,
                   const std::deque<StandingNight>& recent);

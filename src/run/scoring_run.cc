@@ -246,11 +246,13 @@ class Run {
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     for (const WebFile& file : files) {
       console_.out(creating, shownOnConsole(file.path).c_str());
-      const Status written = check_
-                                 ? checkStandingsFile(fileSystem_, here, file.path)
-                                 : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
-                                                      file.json ? standingsJson(standings)
-                                                                : standingsHtml(standings, links));
+      // The JSON file's bytes are the night's standings in the archive too.
+      if (!check_ && file.json) json_ = standingsJson(standings);
+      const Status written =
+          check_      ? checkStandingsFile(fileSystem_, here, file.path)
+          : file.json ? writeStandingsFile(fileSystem_, fileSystem_, here, file.path, json_)
+                      : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
+                                           standingsHtml(standings, links));
       if (!succeeded(console_, written)) return false;
     }
     return true;
@@ -279,7 +281,8 @@ class Run {
       const BulletinBytes& pass = bulletins_.at(i / 2);
       bulletins.push_back({names[i], i % 2 == 0 ? &pass.ansi : &pass.plain});
     }
-    return succeeded(console_, archive_->keep(standings, bulletins));
+    return succeeded(console_,
+                     archive_->keep(standings, bulletins, json_.empty() ? nullptr : &json_));
   }
 
   // The run's one wait for locks, for the archive's lock too.
@@ -321,8 +324,10 @@ class Run {
   // footer.
   std::vector<PassStandings> passes_;
   DateTime footer_;
-  // The bytes of each pass's bulletin as written, where the run keeps its night.
+  // The bytes of each pass's bulletin as written, where the run keeps its night, and of the
+  // JSON file, where it was written.
   std::vector<BulletinBytes> bulletins_;
+  std::string json_;
 };
 
 // The files that a run replaces, whose dead runs' leftovers it removes before it creates

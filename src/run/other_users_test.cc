@@ -619,7 +619,10 @@ TEST_F(OtherUsers, ArchiveThatAStrangerMayWriteTakesNothingOfTheirs) {
                            "\t-:Starfall Outpost BBS\t-:Sir Galen\n");
       for (const char* bulletin : kBulletins) {
         struct stat status;
-        ASSERT_EQ(::lstat((nights / date / bulletin).c_str(), &status), 0);
+        if (::lstat((nights / date / bulletin).c_str(), &status) != 0) {
+          ADD_FAILURE() << bulletin << " is not in tonight's night";
+          continue;
+        }
         EXPECT_TRUE(S_ISREG(status.st_mode)) << bulletin;
         EXPECT_EQ(status.st_uid, kBbsUser) << bulletin;
         EXPECT_EQ(readFile(nights / date / bulletin), readFile(league / bulletin)) << bulletin;

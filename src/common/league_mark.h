@@ -7,7 +7,8 @@
 // file and the pages give it (its shown form without trailing blanks, in UTF-8):
 //   Hollow Kingdoms War
 //   42
-// A mark is the league's where its text is exactly that league's.
+// A mark is the league's where its two lines are that league's, however a hand wrote their
+// line ends.
 #pragma once
 
 #include <string>

@@ -215,10 +215,9 @@ Status NightArchive::prepare(const LeagueMark& league, bool check, LockWait& loc
       made.write(leagueMarkText(league));
       if (!made.finish() || !made.commitNew()) return cannotWrite(markPath, made.error());
     }
-  } else if (error.failed() && error.kind() != FileError::Kind::kFileTooLarge) {
+  } else if (error.failed()) {
     return cannotOpenArchive(markPath, error.reason());
-  } else if (error.failed() || mark != leagueMarkText(league)) {
-    const LeagueMark other = leagueMarkOf(mark);
+  } else if (const LeagueMark other = leagueMarkOf(mark); other != league) {
     return Status::error(
         formatText("Cannot keep the night in %s: it is the archive of %s League %s.\n",
                    shownOnConsole(directory_.path).c_str(), shownOnConsole(other.game).c_str(),

@@ -377,6 +377,7 @@ TEST(NightArchive, IndexKeepsTheNightsThatStandAndDropsWhatIsNoNight) {
   fs::create_directory_symlink("2027-03-01", league.nights() / "2027-02-25");
   writeFile(league.nights() / "2027-02-24", "a file named like a night");
   fs::create_directory(league.nights() / "2027-02-23");  // a night that the index never listed
+  writeFile(league.nights() / "LEAGUE.TXT", "Hollow Kingdoms War\r\n07\r\n");  // a hand's
   writeFile(league.nights() / "NIGHTS.TXT",
             "kvscorer nights 1\n"
             "2027-02-24\t-:A file\t-\n"
@@ -397,6 +398,7 @@ TEST(NightArchive, IndexKeepsTheNightsThatStandAndDropsWhatIsNoNight) {
             "2027-02-28\t-:Kept too\t-:Someone\n"
             "2027-03-01\t*:Starfall Outpost\t*:Sir Galen\n"
             "2027-03-02\t-:The Copper Lantern\t-:Mirela\n");
+  EXPECT_EQ(readFile(league.nights() / "LEAGUE.TXT"), "Hollow Kingdoms War\r\n07\r\n");
 }
 
 // Whole runs of the night of 03-02 in which one call of the file seam fails: a run that fails

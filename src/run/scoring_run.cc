@@ -327,6 +327,7 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
     guarded = guardedPlacesOf(fileSystem, fileSystem, configurationFrom, configurationPath,
                               data.directory);
     std::vector<std::string> paths;
+    paths.reserve(webFiles.size());
     for (const WebFile& file : webFiles) paths.push_back(file.path);
     if (const std::string collision = standingsCollisionOf(fileSystem, here, paths, guarded);
         !collision.empty()) {

@@ -23,6 +23,7 @@ std::string standingsCollisionOf(FileReader& reader, const Directory& here,
                                  const std::vector<std::string>& paths,
                                  const GuardedPlaces& guarded) {
   std::vector<FilePlace> places;
+  places.reserve(paths.size());
   for (const std::string& path : paths) places.push_back(reader.locate(here, path));
   const StandingsCollision collision = firstCollision(places, guarded);
   if (collision.collision == Collision::kNone) return "";

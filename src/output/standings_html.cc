@@ -311,7 +311,7 @@ std::string jsonLinkOf(const std::string& pagePath, const std::string& jsonPath)
   return link;
 }
 
-std::string standingsHtml(const WebStandings& standings, const std::string& jsonLink) {
+std::string standingsHtml(const WebStandings& standings, const PageLinks& links) {
   const std::string plainTitle = standings.game + " League " + webText(standings.leagueId);
   const std::string title = htmlText(plainTitle);
   const std::string about = description(standings, plainTitle);
@@ -333,7 +333,7 @@ std::string standingsHtml(const WebStandings& standings, const std::string& json
   html +=
       "<nav aria-label=\"The standings\"><a href=\"#systems\">Overall Rankings</a> "
       "<a href=\"#players\">Player Rankings</a>";
-  if (!jsonLink.empty()) html += " <a href=\"" + jsonLink + "\">JSON</a>";
+  if (!links.json.empty()) html += " <a href=\"" + links.json + "\">JSON</a>";
   html += "</nav>\n</header>\n";
   writeTable(html, standings, standings.systems,
              {"systems", "Overall Rankings", "BBS Name", /*players=*/false});

@@ -28,8 +28,16 @@
 
 namespace kvscorer {
 
-// The page; `jsonLink` is the link to the JSON file (jsonLinkOf), or empty for none.
-std::string standingsHtml(const WebStandings& standings, const std::string& jsonLink = "");
+// What the page links to beyond its own rows: each a relative link as an href gives it, or
+// empty for none.
+struct PageLinks {
+  std::string json;           // the JSON file of the same run (jsonLinkOf)
+  std::string archiveIndex;   // the index of the archive's nights
+  std::string previousNight;  // the page of the night before, in the archive
+};
+
+// The page, with `links`.
+std::string standingsHtml(const WebStandings& standings, const PageLinks& links = {});
 
 // The link from the page at `pagePath` to the JSON file at `jsonPath`, both as the command
 // line gives them: the JSON file's path relative to the page's directory, each byte outside

@@ -9,8 +9,10 @@ namespace kvscorer {
 namespace {
 
 TEST(StandingsHtml, HostileLeagueAsAWhole) {
-  testing::expectGolden(standingsHtml(testing::hostileWebStandings(), testing::hostileJsonLink()),
-                        "output/testdata/web-standings/hostile.html");
+  testing::expectGolden(
+      standingsHtml(testing::hostileWebStandings(),
+                    {.json = testing::hostileJsonLink(), .archiveIndex = "", .previousNight = ""}),
+      "output/testdata/web-standings/hostile.html");
 }
 
 TEST(StandingsHtml, GameBLeagueWithoutPlayersAsAWhole) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/game.h"
+#include "common/nights.h"
 #include "common/ranking.h"
 #include "common/settings.h"
 #include "common/standings_table.h"
@@ -42,6 +43,14 @@ struct WebRow {
   PreviousStanding previousStanding = PreviousStanding::kNotListed;
 };
 
+// A table's season, from the archive of its nights: the nights of the season up to tonight,
+// oldest first (at most the season chart's latest 60), and for each listed row, in the order
+// of the rows, its rank on each of those nights, 0 where it was not listed.
+struct WebSeason {
+  std::vector<NightDate> nights;
+  std::vector<std::vector<int>> ranks;
+};
+
 // One ranking bulletin's listed rows and its total possible score, and what its previous
 // standings listed.
 struct WebTable {
@@ -51,6 +60,8 @@ struct WebTable {
   int previousListed = 0;
   // The date and time of the previous standings' footer, local time without an offset.
   std::optional<DateTime> previousGenerated;
+  // Where the run keeps an archive of its nights (--archive): the season up to tonight.
+  std::optional<WebSeason> season;
 };
 
 struct WebStandings {

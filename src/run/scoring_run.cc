@@ -193,18 +193,18 @@ class Run {
                                  passes_.at(0), passes_.at(1));
     }
     // The page links to the JSON file where both are written.
-    std::string jsonLink;
-    if (files.size() == 2) jsonLink = jsonLinkOf(files[1].path, files[0].path);
+    PageLinks links;
+    if (files.size() == 2) links.json = jsonLinkOf(files[1].path, files[0].path);
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     for (const WebFile& file : files) {
       console_.out(creating, shownOnConsole(file.path).c_str());
       FilePlace place;
-      const Status written =
-          check_ ? checkStandingsFile(fileSystem_, here, file.path)
-                 : writeStandingsFile(
-                       fileSystem_, fileSystem_, here, file.path,
-                       file.json ? standingsJson(standings) : standingsHtml(standings, jsonLink),
-                       guarded, &place);
+      const Status written = check_
+                                 ? checkStandingsFile(fileSystem_, here, file.path)
+                                 : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
+                                                      file.json ? standingsJson(standings)
+                                                                : standingsHtml(standings, links),
+                                                      guarded, &place);
       if (!succeeded(console_, written)) return false;
       guarded.standings.push_back(place);
     }

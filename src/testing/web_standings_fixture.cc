@@ -40,14 +40,14 @@ WebStandings hostileWebStandings() {
       {3, 11, 3, node, "", {4, 6}, {5, 2}, {3, 3}, kRanked},
       {4, 8, 12, shown("\xB0\xB1\xB2\xDB Night Owl \xC9\xCD\xBB\x7F"), "", {5, 3}, {4, 4}, {5, 1},
        kRanked},
-  }, .previousListed = 6, .previousGenerated = DateTime{1995, 3, 13, 9, 0, 0, 0}};
+  }, .previousListed = 6, .previousGenerated = DateTime{1995, 3, 13, 9, 0, 0, 0}, .season = std::nullopt};
   // The players' previous plain form lists rows, but its footer gives no date.
   standings.players = {.possible = 24, .rows = {
       {1, 22, 4, shown("Sir Galen"), starfall, {1, 12}, {1, 8}, {3, 2}, kRanked},
       {2, 17, 0, shown("Mira \"Vo\" V\x94stok"), script, {2, 9}, {3, 4}, {1, 4}, kShared},
       {3, 9, 0, shown("\x8E\x99\x9A & \\o/ <b>"), cafe, {0, 0}, {2, 6}, {2, 3}, kNotListed},
       {3, 9, 1, shown("Old Tam                     "), node, {3, 6}, {4, 2}, {4, 1}, kRanked},
-  }, .previousListed = 3, .previousGenerated = std::nullopt};
+  }, .previousListed = 3, .previousGenerated = std::nullopt, .season = std::nullopt};
   // clang-format on
   return standings;
 }
@@ -69,10 +69,13 @@ WebStandings gameBWebStandings() {
   standings.systems = {.possible = 34, .rows = {
       {1, 29, 0, "Heron's Rest", "", {1, 20}, {2, 5}, {1, 4}, PreviousStanding::kNotListed},
       {2, 22, 0, "Blue Lagoon BBS", "", {2, 10}, {1, 10}, {2, 2}, PreviousStanding::kNotListed},
-  }, .previousListed = 0, .previousGenerated = std::nullopt};
+  }, .previousListed = 0, .previousGenerated = std::nullopt, .season = std::nullopt};
   // clang-format on
-  standings.players = {
-      .possible = 0, .rows = {}, .previousListed = 0, .previousGenerated = std::nullopt};
+  standings.players = {.possible = 0,
+                       .rows = {},
+                       .previousListed = 0,
+                       .previousGenerated = std::nullopt,
+                       .season = std::nullopt};
   return standings;
 }
 

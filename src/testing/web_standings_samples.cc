@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
         league == "hostile" ? testing::hostileWebStandings() : testing::gameBWebStandings();
     text = form == "json"
                ? standingsJson(standings)
-               : standingsHtml(standings, league == "hostile" ? testing::hostileJsonLink() : "");
+               : standingsHtml(standings,
+                               {.json = league == "hostile" ? testing::hostileJsonLink() : "",
+                                .archiveIndex = "",
+                                .previousNight = ""});
   } else {
     std::fputs("usage: kvscorer_web_standings_samples hostile|game-b json|html | cp437\n", stderr);
     return 2;

@@ -17,6 +17,7 @@
 #include "run/command_line.h"
 #include "run/configuration.h"
 #include "run/owner_switch.h"
+#include "run/standings_guard.h"
 #include "scoring/category_points.h"
 #include "scoring/overall_ranking.h"
 #include "text/shown_text.h"
@@ -69,35 +70,6 @@ std::string lineOneHint(const std::string& configurationPath, const Directory& d
   return formatText("Hint: line 1 of %s names %s, which %s.\n",
                     shownOnConsole(configurationPath).c_str(), shownOnConsole(data.path).c_str(),
                     what);
-}
-
-// Every file of the league by name: the files that a run reads and writes, of either game.
-const char* const kFilesOfTheLeague[] = {
-    "BBSREG.TXT",   "BBSLAND.TXT",  "BBSSCORE.TXT", "BBSWORTH.TXT", "PLYREG.TXT",   "PLYLAND.TXT",
-    "PLYSCORE.TXT", "PLYWORTH.TXT", "KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
-
-// Whether a file of the standings would replace a file that the run reads or writes: the
-// configuration, a bulletin, the other file of the standings; by its path as given, or, where
-// both exist, as the same file. A slip such as --html KVSCORER.CFG must never replace the
-// configuration.
-bool isFileOfTheLeague(FileReader& reader, const WebFile& file,
-                       const std::vector<WebFile>& webFiles, const std::string& configurationPath,
-                       const Directory& data) {
-  const Directory here = currentDirectory(LinkRule::kAny);
-  const FileIdentity identity = reader.identify(here, file.path);
-  auto same = [&](const Directory& directory, const std::string& name) {
-    if (shownPath(directory, name) == file.path) return true;
-    return identity.exists && reader.identify(directory, name) == identity;
-  };
-  if (same(here, configurationPath)) return true;
-  for (const WebFile& other : webFiles) {
-    if (&other != &file && same(here, other.path)) return true;
-  }
-  if (data.handle == kNoDirectory) return false;
-  for (const char* name : kFilesOfTheLeague) {
-    if (same(data, name)) return true;
-  }
-  return false;
 }
 
 // Shows a failure as its step returned it: false, for the run to stop.
@@ -210,8 +182,10 @@ class Run {
 
   // The files of the standings, after both pairs of bulletins are in place: the JSON file,
   // then the page, each from the rankings of both passes and the instant of the player
-  // bulletin's footer. The first that fails ends the run; the bulletins stay replaced.
-  bool writeWebFiles(const Directory& here, const std::vector<WebFile>& files) {
+  // bulletin's footer, each in no place of `guarded`, nor the page in the JSON file's. The
+  // first that fails ends the run; the bulletins stay replaced.
+  bool writeWebFiles(const Directory& here, const std::vector<WebFile>& files,
+                     GuardedPlaces guarded) {
     if (files.empty()) return true;
     WebStandings standings;
     if (!check_) {
@@ -224,12 +198,15 @@ class Run {
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     for (const WebFile& file : files) {
       console_.out(creating, shownOnConsole(file.path).c_str());
+      FilePlace place;
       const Status written = check_
                                  ? checkStandingsFile(fileSystem_, here, file.path)
                                  : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
                                                       file.json ? standingsJson(standings)
-                                                                : standingsHtml(standings, links));
+                                                                : standingsHtml(standings, links),
+                                                      guarded, &place);
       if (!succeeded(console_, written)) return false;
+      guarded.standings.push_back(place);
     }
     return true;
   }
@@ -325,9 +302,10 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   // judges the file before it reads any of it.
   const bool superuser = fileSystem.isSuperuser();
   const std::string& configurationPath = commandLine.configurationPath;
-  Configuration configuration = loadConfiguration(
-      fileSystem, currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny),
-      configurationPath, superuser);
+  const Directory configurationFrom =
+      currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny);
+  Configuration configuration =
+      loadConfiguration(fileSystem, configurationFrom, configurationPath, superuser);
   const Settings& settings = configuration.settings;
   // The data directory is opened once; every file of the league is reached through it.
   OpenedDirectory data(fileSystem);
@@ -337,11 +315,23 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   }
   // The files of the standings are found from the current directory.
   Directory here = currentDirectory(LinkRule::kActingUser);
+  // A run of the superuser follows the links of the user that it will act as from here on,
+  // so that what it finds before its switch is what it will replace after it.
+  if (superuser && data.directory.handle != kNoDirectory) {
+    data.directory.actingUser = here.actingUser = data.directory.owner;
+  }
   const std::vector<WebFile> webFiles = webFilesOf(commandLine);
-  for (const WebFile& file : webFiles) {
-    if (isFileOfTheLeague(fileSystem, file, webFiles, configurationPath, data.directory)) {
-      return usageError(
-          console, "'" + file.path + "' is a file of the league, not a place for the standings");
+  // None of them may take a file of the league, the run's own output, or the other's place.
+  GuardedPlaces guarded;
+  if (!webFiles.empty()) {
+    guarded = guardedPlacesOf(fileSystem, fileSystem, configurationFrom, configurationPath,
+                              data.directory);
+    std::vector<std::string> paths;
+    paths.reserve(webFiles.size());
+    for (const WebFile& file : webFiles) paths.push_back(file.path);
+    if (const std::string collision = standingsCollisionOf(fileSystem, here, paths, guarded);
+        !collision.empty()) {
+      return usageError(console, collision);
     }
   }
 
@@ -401,7 +391,7 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   for (const PassDescription* pass : {&settings.systems, &settings.players}) {
     if (!run.pass(*pass)) return 1;
   }
-  if (!run.writeWebFiles(here, webFiles)) return 1;
+  if (!run.writeWebFiles(here, webFiles, std::move(guarded))) return 1;
   if (check) console.out("Nothing was written.\n");
   return 0;
 }

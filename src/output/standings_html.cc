@@ -206,8 +206,22 @@ struct TableForm {
   bool players;
 };
 
-// The chart of the season of `table` above it: its first rows' lines over the season's
-// latest nights.
+// What the page shows of a table's season: its rows' trends over the latest 30 nights, and
+// its chart over the latest 60. Nothing on a night's page in the archive, and no chart of a
+// table that lists nobody.
+struct SeasonShown {
+  std::optional<TableTrend> trend;
+  std::optional<TableTrend> chart;
+};
+
+SeasonShown seasonShown(const WebTable& table, PageForm form) {
+  if (form != PageForm::kCurrent) return {};
+  SeasonShown shown{latestSeason(table, kRowTrendNights), std::nullopt};
+  if (!table.rows.empty()) shown.chart = latestSeason(table, kSeasonChartNights);
+  return shown;
+}
+
+// The chart of the season of `table`: its first rows' lines over the season's latest nights.
 std::string chartOf(const WebTable& table, const TableTrend& season, const TableForm& form) {
   std::vector<ChartLine> lines;
   const std::size_t count = std::min(table.rows.size(), kSeasonChartLines);
@@ -216,9 +230,11 @@ std::string chartOf(const WebTable& table, const TableTrend& season, const Table
   return seasonChart(form.id, form.caption, season.nights, lines);
 }
 
-// The table, with its Trend column where `trend` gives the rows' latest nights.
+// The table, after the chart of its season and with its Trend column where `season` has them.
 void writeTable(std::string& html, const WebStandings& standings, const WebTable& table,
-                const TableForm& form, const std::optional<TableTrend>& trend) {
+                const TableForm& form, const SeasonShown& season) {
+  if (season.chart) html += chartOf(table, *season.chart, form);
+  const std::optional<TableTrend>& trend = season.trend;
   std::vector<std::string> headings = {"Rank", "Move&shy;ment", form.nameHeading};
   if (form.players) headings.emplace_back("BBS Name");
   headings.emplace_back("Total Score");
@@ -330,21 +346,8 @@ std::string jsonLinkOf(const std::string& pagePath, const std::string& jsonPath)
 }
 
 std::string standingsHtml(const WebStandings& standings, const PageLinks& links, PageForm form) {
-  // The current page shows each season: its rows' trends and its chart.
-  const bool current = form == PageForm::kCurrent;
-  const std::optional<TableTrend> systemsTrend =
-      current ? latestSeason(standings.systems, kRowTrendNights) : std::nullopt;
-  const std::optional<TableTrend> playersTrend =
-      current ? latestSeason(standings.players, kRowTrendNights) : std::nullopt;
-  const std::optional<TableTrend> systemsChart =
-      current && !standings.systems.rows.empty()
-          ? latestSeason(standings.systems, kSeasonChartNights)
-          : std::nullopt;
-  const std::optional<TableTrend> playersChart =
-      current && !standings.players.rows.empty()
-          ? latestSeason(standings.players, kSeasonChartNights)
-          : std::nullopt;
-
+  const SeasonShown systemsSeason = seasonShown(standings.systems, form);
+  const SeasonShown playersSeason = seasonShown(standings.players, form);
   const std::string plainTitle = standings.game + " League " + webText(standings.leagueId);
   const std::string title = htmlText(plainTitle);
   const std::string about = description(standings, plainTitle);
@@ -358,8 +361,8 @@ std::string standingsHtml(const WebStandings& standings, const PageLinks& links,
   html += "<meta property=\"og:type\" content=\"website\">\n";
   html += "<link rel=\"icon\" href=\"" + std::string(kIcon) + "\">\n<style>\n";
   html += kStyle;
-  if (systemsTrend || playersTrend) html += kTrendStyle;
-  if (systemsChart || playersChart) html += kSeasonChartStyle;
+  if (systemsSeason.trend || playersSeason.trend) html += kTrendStyle;
+  if (systemsSeason.chart || playersSeason.chart) html += kSeasonChartStyle;
   html += "</style>\n</head>\n<body>\n<main>\n<header>\n";
   // The rules are drawn by the style, beside a no-break space that keeps each span whole.
   html += "<h1><span aria-hidden=\"true\">&nbsp;</span>" + title +
@@ -376,12 +379,10 @@ std::string standingsHtml(const WebStandings& standings, const PageLinks& links,
   link(links.previousNight, "Previous night");
   link(links.archiveIndex, "All nights");
   html += "</nav>\n</header>\n";
-  const TableForm systems{"systems", "Overall Rankings", "BBS Name", /*players=*/false};
-  const TableForm players{"players", "Player Rankings", "Player Name", /*players=*/true};
-  if (systemsChart) html += chartOf(standings.systems, *systemsChart, systems);
-  writeTable(html, standings, standings.systems, systems, systemsTrend);
-  if (playersChart) html += chartOf(standings.players, *playersChart, players);
-  writeTable(html, standings, standings.players, players, playersTrend);
+  writeTable(html, standings, standings.systems,
+             {"systems", "Overall Rankings", "BBS Name", /*players=*/false}, systemsSeason);
+  writeTable(html, standings, standings.players,
+             {"players", "Player Rankings", "Player Name", /*players=*/true}, playersSeason);
   html += "<footer>\n";
   html += formatText("<p>%2d points for %s  %2d points for score  %2d points for networth</p>\n",
                      standings.weights.firstCategory, standings.firstCategory.c_str(),

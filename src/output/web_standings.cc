@@ -23,7 +23,7 @@ bool isNewEntry(const WebRow& row, const WebTable& table) {
 }
 
 std::optional<TableTrend> latestSeason(const WebTable& table, std::size_t count) {
-  if (!table.season) return std::nullopt;
+  if (!table.season || table.season->nights.empty()) return std::nullopt;
   const WebSeason& season = *table.season;
   const std::size_t nights = season.nights.size();
   TableTrend whole{season.nights, {}};

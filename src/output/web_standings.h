@@ -88,7 +88,8 @@ struct PassStandings {
 // and the JSON's trend, kSeasonChartNights for the season's chart): the nights, oldest first,
 // and for each listed row, in their order, its rank on each of them, 0 where it was not
 // listed. Of a row for which the season holds fewer ranks than nights, the nights without one
-// are its earliest, on which it was not listed. None where the table has no season.
+// are its earliest, on which it was not listed. None where the table has no season, or one
+// without a night (a season holds tonight).
 std::optional<TableTrend> latestSeason(const WebTable& table, std::size_t count);
 
 // A shown name or league id as the JSON file and the page give it: without its trailing

@@ -38,6 +38,8 @@ TEST(LatestSeason, TheLatestNightsOfEveryRow) {
   WebTable table;
   table.rows.resize(4);
   EXPECT_FALSE(latestSeason(table, kRowTrendNights));
+  table.season = WebSeason{};
+  EXPECT_FALSE(latestSeason(table, kRowTrendNights));
   const std::vector<NightDate> nights = {
       {2026, 1, 3}, {2026, 1, 4}, {2026, 1, 6}, {2026, 1, 7}, {2026, 1, 8}};
   table.season = WebSeason{nights, {{1, 2, 3, 4, 5}, {7, 8}, {9, 1, 2, 3, 4, 5, 6}}};

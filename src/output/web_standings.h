@@ -21,6 +21,7 @@
 #include "common/settings.h"
 #include "common/standings_table.h"
 #include "platform/clock.h"
+#include "scoring/season_trend.h"
 
 namespace kvscorer {
 
@@ -82,6 +83,14 @@ struct PassStandings {
   int previousListed = 0;
   std::optional<DateTime> previousGenerated;
 };
+
+// The season of `table` over its latest `count` nights (kRowTrendNights for the Trend column
+// and the JSON's trend, kSeasonChartNights for the season's chart): the nights, oldest first,
+// and for each listed row, in their order, its rank on each of them, 0 where it was not
+// listed. Of a row for which the season holds fewer ranks than nights, the nights without one
+// are its earliest, on which it was not listed. None where the table has no season, or one
+// without a night (a season holds tonight).
+std::optional<TableTrend> latestSeason(const WebTable& table, std::size_t count);
 
 // A shown name or league id as the JSON file and the page give it: without its trailing
 // blanks, in UTF-8.

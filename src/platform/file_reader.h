@@ -12,6 +12,7 @@
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
+#include "trust/file_place.h"
 
 namespace kvscorer {
 
@@ -24,15 +25,6 @@ struct FileFacts {
   // part (any rule but LinkRule::kAny); -1 otherwise.
   long directoryOwner = -1;
   std::uint64_t size = 0;  // when it was opened: no more of it is ever read
-};
-
-// Which file a name stands for: two names stand for the same file where their identities are
-// equal (the same device and file number), links followed.
-struct FileIdentity {
-  bool exists = false;
-  unsigned long long device = 0;
-  unsigned long long file = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 class FileReader {
@@ -64,9 +56,11 @@ class FileReader {
   virtual FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) = 0;
   virtual FileError close(int handle) = 0;
 
-  // Which file the file `name` of `directory` is, every link followed, one part at a time;
-  // exists is false where there is none.
-  virtual FileIdentity identify(const Directory& directory, const std::string& name) = 0;
+  // Where the file `name` of `directory` stands, or would stand once created, found one part
+  // at a time with the links that the directory's rule allows, as a replacement of it would
+  // find it; nothing of it is opened but to know what it is. Not known where no directory for
+  // it can be found.
+  virtual FilePlace locate(const Directory& directory, const std::string& name) = 0;
 };
 
 }  // namespace kvscorer

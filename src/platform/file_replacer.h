@@ -16,6 +16,7 @@
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
+#include "trust/file_place.h"
 
 namespace kvscorer {
 
@@ -52,6 +53,8 @@ struct ReplacementTarget {
   // found, from which its attributes were kept and from which copyTarget() copies it; -1 where
   // it does not exist or cannot be read.
   int file = -1;
+  // Where the file stands, or will stand: its directory as its handle is, and its name.
+  FilePlace place;
 };
 
 // The lock file of a directory whose files a run puts into place as a pair. It stays in the

@@ -161,6 +161,24 @@ ArchivedFacts archivedFactsOf(const struct stat& status) {
           (status.st_mode & (S_IWGRP | S_IWOTH)) != 0};
 }
 
+FileIdentity identityOf(const struct stat& status) {
+  return {true, static_cast<unsigned long long>(status.st_dev),
+          static_cast<unsigned long long>(status.st_ino)};
+}
+
+// Where the end of a lookup stands: its directory, as the descriptor that the lookup holds
+// is, and its name there.
+FilePlace placeOf(const Found& found) {
+  FilePlace place;
+  struct stat directory;
+  if (!found.directory.valid() || ::fstat(found.directory.get(), &directory) != 0) return place;
+  place.known = true;
+  place.directory = identityOf(directory);
+  place.name = found.name;
+  if (found.file.valid()) place.file = identityOf(found.status);
+  return place;
+}
+
 long millisecondsSince(const struct timespec& start) {
   struct timespec now;
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -177,7 +195,7 @@ class PosixFileSystem final : public FileSystem {
     directory.links = LinkRule::kActingUser;
     Found found;
     directory.error = lookUp(descriptorOf(from), from.path, path, shownPath(from, path), links,
-                             Use::kDirectory, &found);
+                             Use::kDirectory, &found, from.actingUser);
     if (directory.error.failed()) return directory;
     directory.handle = found.file.release();
     directory.owner = static_cast<long>(found.status.st_uid);
@@ -198,6 +216,7 @@ class PosixFileSystem final : public FileSystem {
     opened.path = shownPath(directory, name);
     opened.links = LinkRule::kNone;
     opened.ownFilesOnly = true;
+    opened.actingUser = directory.actingUser;
     opened.superusersWayOnly = directory.superusersWayOnly;
     if (directory.handle == kNoDirectory) {
       opened.error = directory.error;
@@ -236,8 +255,9 @@ class PosixFileSystem final : public FileSystem {
       if (!file.valid() || ::fstat(file.get(), &status) != 0) return lastError();
     } else {
       Found found;
-      if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
-                                   shownPath(directory, name), directory.links, Use::kRead, &found);
+      if (FileError error =
+              lookUp(descriptorOf(directory), directory.path, name, shownPath(directory, name),
+                     directory.links, Use::kRead, &found, directory.actingUser);
           error.failed()) {
         return error;
       }
@@ -287,18 +307,15 @@ class PosixFileSystem final : public FileSystem {
     return ::close(handle) == 0 ? FileError() : lastError();
   }
 
-  // Every link is followed, part by part, as the system's own lookup would follow it: two
-  // names are the same file wherever either leads, whoever made the links.
-  FileIdentity identify(const Directory& directory, const std::string& name) override {
+  FilePlace locate(const Directory& directory, const std::string& name) override {
     Found found;
     if (directory.handle == kNoDirectory ||
         lookUp(descriptorOf(directory), directory.path, name, shownPath(directory, name),
-               LinkRule::kAny, Use::kIdentity, &found)
+               directory.links, Use::kPlace, &found, directory.actingUser)
             .failed()) {
       return {};
     }
-    return {true, static_cast<unsigned long long>(found.status.st_dev),
-            static_cast<unsigned long long>(found.status.st_ino)};
+    return placeOf(found);
   }
 
   // Replacing.
@@ -311,8 +328,9 @@ class PosixFileSystem final : public FileSystem {
       return directory.error;
     }
     Found found;
-    if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
-                                 shownPath(directory, name), directory.links, Use::kTarget, &found);
+    if (FileError error =
+            lookUp(descriptorOf(directory), directory.path, name, shownPath(directory, name),
+                   directory.links, Use::kTarget, &found, directory.actingUser);
         error.failed()) {
       // A refused link, or a chain of them, is the target's own; anything else is its
       // directory's.
@@ -362,6 +380,7 @@ class PosixFileSystem final : public FileSystem {
     if ((::fcntl(found.directory.get(), F_GETFL) & O_PATH) != 0) {
       holder = ::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
+    target->place = placeOf(found);
     target->directory = holder >= 0 ? holder : found.directory.release();
     target->file = found.readable && !another ? found.file.release() : -1;
     target->directoryPath = found.directoryPath;
@@ -633,6 +652,15 @@ class PosixFileSystem final : public FileSystem {
 
   void holdInterruptions() override { kvscorer::holdInterruptions(); }
   void releaseInterruptions() override { kvscorer::releaseInterruptions(); }
+
+  std::vector<FileIdentity> outputFiles() override {
+    std::vector<FileIdentity> files;
+    for (int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+      struct stat status;
+      if (::fstat(stream, &status) == 0) files.push_back(identityOf(status));
+    }
+    return files;
+  }
 
   bool isSuperuser() override { return ::geteuid() == 0; }
   long actingUser() override { return static_cast<long>(::geteuid()); }

@@ -58,6 +58,51 @@ FileError createNew(const std::string& path, int* handle) {
   return {};
 }
 
+// Which file an open handle stands for: the volume's serial number and the file index.
+FileIdentity identityOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information)) return {};
+  return {true, information.dwVolumeSerialNumber,
+          static_cast<unsigned long long>(information.nFileIndexHigh) << 32 |
+              information.nFileIndexLow};
+}
+
+// Which file or directory `path` stands for, opened for nothing but that; with `itself`, a
+// link itself rather than what it points to, as a replacement acts on the name.
+FileIdentity identityOf(const std::string& path, bool itself) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (itself ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  const FileIdentity identity = identityOf(file);
+  CloseHandle(file);
+  return identity;
+}
+
+// Where the file `path` stands, or would stand: the directory that holds it, opened, and its
+// last name, both as the system's full path of it gives them, which resolves "." and "..",
+// either separator and the dots and blanks that end a name as every call of the system does.
+FilePlace placeOf(const std::string& path) {
+  FilePlace place;
+  const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return place;
+  std::string full(size, '\0');
+  char* last = nullptr;
+  const DWORD length = GetFullPathNameA(path.c_str(), size, full.data(), &last);
+  // A path that ends in a separator, or a root, names no file in a directory.
+  if (length == 0 || length >= size || last == nullptr || *last == '\0') return place;
+  const std::size_t at = static_cast<std::size_t>(last - full.data());
+  full.resize(length);
+  // With the separator that ends it, as the root of a drive or a share needs.
+  const std::string directory = full.substr(0, at);
+  place.directory = identityOf(directory, false);
+  if (!place.directory.exists) return place;
+  place.known = true;
+  place.name = full.substr(at);
+  place.file = identityOf(full, true);
+  return place;
+}
+
 FileError writeAll(int handle, const char* data, std::size_t size) {
   while (size > 0) {
     _doserrno = 0;
@@ -108,6 +153,7 @@ class WindowsFileSystem final : public FileSystem {
     opened.path = shownPath(directory, name);
     opened.links = LinkRule::kNone;
     opened.ownFilesOnly = true;
+    opened.actingUser = directory.actingUser;
     if (directory.handle == kNoDirectory) {
       opened.error = directory.error;
       return opened;
@@ -195,19 +241,9 @@ class WindowsFileSystem final : public FileSystem {
     return {};
   }
 
-  FileIdentity identify(const Directory& directory, const std::string& name) override {
+  FilePlace locate(const Directory& directory, const std::string& name) override {
     if (directory.handle == kNoDirectory) return {};
-    HANDLE file = CreateFileA(inDirectory(directory.path, name).c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(file, &information);
-    CloseHandle(file);
-    if (!known) return {};
-    return {true, information.dwVolumeSerialNumber,
-            static_cast<unsigned long long>(information.nFileIndexHigh) << 32 |
-                information.nFileIndexLow};
+    return placeOf(inDirectory(directory.path, name));
   }
 
   // Replacing.
@@ -231,6 +267,7 @@ class WindowsFileSystem final : public FileSystem {
     } else {
       target->kept.previous = true;
     }
+    target->place = placeOf(path);
     target->directory = 0;
     target->directoryPath = directoryOf(path);
     target->name = nameOf(path);
@@ -482,6 +519,17 @@ class WindowsFileSystem final : public FileSystem {
 
   void holdInterruptions() override { kvscorer::holdInterruptions(); }
   void releaseInterruptions() override { kvscorer::releaseInterruptions(); }
+
+  std::vector<FileIdentity> outputFiles() override {
+    std::vector<FileIdentity> files;
+    for (DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+      HANDLE handle = GetStdHandle(stream);
+      if (handle == nullptr || handle == INVALID_HANDLE_VALUE) continue;
+      if (GetFileType(handle) != FILE_TYPE_DISK) continue;  // a console or a pipe
+      if (FileIdentity identity = identityOf(handle); identity.exists) files.push_back(identity);
+    }
+    return files;
+  }
 
   // A Windows run acts as the user that started it.
   bool isSuperuser() override { return false; }

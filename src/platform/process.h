@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file_error.h"
+#include "trust/file_place.h"
 
 namespace kvscorer {
 
@@ -35,6 +37,10 @@ class Process {
   // then.
   virtual void holdInterruptions() = 0;
   virtual void releaseInterruptions() = 0;
+
+  // The files that the run's standard output and standard error stand for, where they stand
+  // for one (a log that a job's output is appended to, a terminal).
+  virtual std::vector<FileIdentity> outputFiles() = 0;
 
   // Whether the run's effective user is the superuser.
   virtual bool isSuperuser() = 0;

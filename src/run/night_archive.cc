@@ -157,8 +157,8 @@ void NightArchive::open(const Directory& from, const std::string& path) {
 
 bool NightArchive::isTheDataDirectory(const Directory& data) {
   if (directory_.handle == kNoDirectory || data.handle == kNoDirectory) return false;
-  const FileIdentity archive = fileSystem_.identify(directory_, ".");
-  return archive.exists && archive == fileSystem_.identify(data, ".");
+  const FilePlace archive = fileSystem_.locate(directory_, ".");
+  return archive.file.exists && archive.file == fileSystem_.locate(data, ".").file;
 }
 
 Status NightArchive::prepare(const LeagueMark& league, bool check, LockWait& lockWait,
@@ -356,7 +356,7 @@ Status NightArchive::writeNight(const Directory& night, const WebStandings& stan
   links.archiveIndex = std::string("../") + kIndexPageName;
   if (previous_) links.previousNight = "../" + nightPagePath(*previous_);
   const std::string ownJson = json == nullptr ? standingsJson(standings) : std::string();
-  const std::string page = standingsHtml(standings, links);
+  const std::string page = standingsHtml(standings, links, PageForm::kArchivedNight);
   std::vector<ArchivedFile> files;
   std::vector<std::string> names;
   for (const KeptBulletin& bulletin : bulletins) {

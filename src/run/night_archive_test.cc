@@ -187,13 +187,19 @@ TEST(NightArchive, SeasonOfTenNights) {
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(testing::fileNames(season.nights()), entries);
   EXPECT_EQ(written.size(), 10u);
+  std::string before;  // the night before, whose page each night's page links to
   for (const auto& [date, files] : written) {
     SCOPED_TRACE(date);
     const fs::path night = season.nights() / date;
     EXPECT_EQ(testing::fileNames(night), kNightFiles);
     for (const auto& [name, bytes] : files) EXPECT_EQ(readFile(night / name), bytes) << name;
-    EXPECT_NE(readFile(night / "index.html").find("<a href=\"standings.json\">JSON</a>"),
-              std::string::npos);
+    const std::string page = readFile(night / "index.html");
+    std::string links = "<a href=\"standings.json\">JSON</a>";
+    if (!before.empty()) links += " <a href=\"../" + before + "/index.html\">Previous night</a>";
+    links += " <a href=\"../index.html\">All nights</a></nav>";
+    EXPECT_NE(page.find(links), std::string::npos) << links;
+    EXPECT_EQ(page.find("class=\"trend\""), std::string::npos) << "a Trend column on a night";
+    before = date;
     struct stat status;
     ASSERT_EQ(::stat(night.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0022, 0u) << "a night's directory that others may write";
@@ -207,6 +213,28 @@ TEST(NightArchive, SeasonOfTenNights) {
     testing::expectGolden(readFile(season.nights() / name),
                           std::string("run/testdata/season-of-nights/") + name);
   }
+
+  // The page and the JSON file of 03-11 show the trend: a gap where an entry was not listed,
+  // the players' season from 03-08 alone.
+  const std::string page = readFile(season.www / "index.html");
+  EXPECT_NE(page.find("<a href=\"nights/2027-03-10/index.html\">Previous night</a> "
+                      "<a href=\"nights/index.html\">All nights</a>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<title>Ranks, oldest first: 4, 4, 4, 5, not listed, 4, 3, 2, 1, 1</title>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<title>Ranks, oldest first: 3, 2, 1, 1</title>"), std::string::npos);
+  const std::string json = readFile(season.www / "standings.json");
+  EXPECT_NE(json.find("\"trendNights\": [\"2027-03-01\", \"2027-03-02\", \"2027-03-03\", "
+                      "\"2027-03-05\", \"2027-03-06\", \"2027-03-07\", \"2027-03-08\", "
+                      "\"2027-03-09\", \"2027-03-10\", \"2027-03-11\"]"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"trendNights\": [\"2027-03-08\", \"2027-03-09\", \"2027-03-10\", "
+                      "\"2027-03-11\"]"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"name\": \"Harbor Light\", \"first\": {\"rank\": 1, \"points\": 15}, "
+                      "\"score\": {\"rank\": 1, \"points\": 10}, \"networth\": {\"rank\": 1, "
+                      "\"points\": 5}, \"trend\": [4, 4, 4, 5, null, 4, 3, 2, 1, 1]}"),
+            std::string::npos);
 
   // Tonight again, 03-11: what the trend of its page reads back from the ten nights.
   NightArchive archive(testing::hostFileSystem());

@@ -21,6 +21,7 @@
 #include "run/configuration.h"
 #include "run/night_archive.h"
 #include "run/owner_switch.h"
+#include "run/standings_guard.h"
 #include "scoring/category_points.h"
 #include "scoring/overall_ranking.h"
 #include "text/shown_text.h"
@@ -73,35 +74,6 @@ std::string lineOneHint(const std::string& configurationPath, const Directory& d
   return formatText("Hint: line 1 of %s names %s, which %s.\n",
                     shownOnConsole(configurationPath).c_str(), shownOnConsole(data.path).c_str(),
                     what);
-}
-
-// Every file of the league by name: the files that a run reads and writes, of either game.
-const char* const kFilesOfTheLeague[] = {
-    "BBSREG.TXT",   "BBSLAND.TXT",  "BBSSCORE.TXT", "BBSWORTH.TXT", "PLYREG.TXT",   "PLYLAND.TXT",
-    "PLYSCORE.TXT", "PLYWORTH.TXT", "KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
-
-// Whether a file of the standings would replace a file that the run reads or writes: the
-// configuration, a bulletin, the other file of the standings; by its path as given, or, where
-// both exist, as the same file. A slip such as --html KVSCORER.CFG must never replace the
-// configuration.
-bool isFileOfTheLeague(FileReader& reader, const WebFile& file,
-                       const std::vector<WebFile>& webFiles, const std::string& configurationPath,
-                       const Directory& data) {
-  const Directory here = currentDirectory(LinkRule::kAny);
-  const FileIdentity identity = reader.identify(here, file.path);
-  auto same = [&](const Directory& directory, const std::string& name) {
-    if (shownPath(directory, name) == file.path) return true;
-    return identity.exists && reader.identify(directory, name) == identity;
-  };
-  if (same(here, configurationPath)) return true;
-  for (const WebFile& other : webFiles) {
-    if (&other != &file && same(here, other.path)) return true;
-  }
-  if (data.handle == kNoDirectory) return false;
-  for (const char* name : kFilesOfTheLeague) {
-    if (same(data, name)) return true;
-  }
-  return false;
 }
 
 // Shows a failure as its step returned it: false, for the run to stop.
@@ -231,10 +203,11 @@ class Run {
     return standings;
   }
 
-  // The files of the standings: the JSON file, then the page. The first that fails ends the
-  // run; the bulletins stay replaced.
+  // The files of the standings: the JSON file, then the page, each in no place of `guarded`,
+  // nor the page in the JSON file's. The first that fails ends the run; the bulletins stay
+  // replaced.
   bool writeWebFiles(const Directory& here, const std::vector<WebFile>& files,
-                     const WebStandings& standings) {
+                     const WebStandings& standings, GuardedPlaces guarded) {
     if (files.empty()) return true;
     // The page links to the JSON file where both are written, and to the archive's index and
     // the night before where the archive lies beside it or below.
@@ -248,12 +221,19 @@ class Run {
       console_.out(creating, shownOnConsole(file.path).c_str());
       // The JSON file's bytes are the night's standings in the archive too.
       if (!check_ && file.json) json_ = standingsJson(standings);
-      const Status written =
-          check_      ? checkStandingsFile(fileSystem_, here, file.path)
-          : file.json ? writeStandingsFile(fileSystem_, fileSystem_, here, file.path, json_)
-                      : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
-                                           standingsHtml(standings, links));
+      FilePlace place;
+      Status written;
+      if (check_) {
+        written = checkStandingsFile(fileSystem_, here, file.path);
+      } else if (file.json) {
+        written =
+            writeStandingsFile(fileSystem_, fileSystem_, here, file.path, json_, guarded, &place);
+      } else {
+        written = writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
+                                     standingsHtml(standings, links), guarded, &place);
+      }
       if (!succeeded(console_, written)) return false;
+      guarded.standings.push_back(place);
     }
     return true;
   }
@@ -384,9 +364,10 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   // judges the file before it reads any of it.
   const bool superuser = fileSystem.isSuperuser();
   const std::string& configurationPath = commandLine.configurationPath;
-  Configuration configuration = loadConfiguration(
-      fileSystem, currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny),
-      configurationPath, superuser);
+  const Directory configurationFrom =
+      currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny);
+  Configuration configuration =
+      loadConfiguration(fileSystem, configurationFrom, configurationPath, superuser);
   const Settings& settings = configuration.settings;
   // The data directory is opened once; every file of the league is reached through it.
   OpenedDirectory data(fileSystem);
@@ -396,11 +377,23 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   }
   // The files of the standings are found from the current directory.
   Directory here = currentDirectory(LinkRule::kActingUser);
+  // A run of the superuser follows the links of the user that it will act as from here on,
+  // so that what it finds before its switch is what it will replace after it.
+  if (superuser && data.directory.handle != kNoDirectory) {
+    data.directory.actingUser = here.actingUser = data.directory.owner;
+  }
   const std::vector<WebFile> webFiles = webFilesOf(commandLine);
-  for (const WebFile& file : webFiles) {
-    if (isFileOfTheLeague(fileSystem, file, webFiles, configurationPath, data.directory)) {
-      return usageError(
-          console, "'" + file.path + "' is a file of the league, not a place for the standings");
+  // None of them may take a file of the league, the run's own output, or the other's place.
+  GuardedPlaces guarded;
+  if (!webFiles.empty()) {
+    guarded = guardedPlacesOf(fileSystem, fileSystem, configurationFrom, configurationPath,
+                              data.directory);
+    std::vector<std::string> paths;
+    paths.reserve(webFiles.size());
+    for (const WebFile& file : webFiles) paths.push_back(file.path);
+    if (const std::string collision = standingsCollisionOf(fileSystem, here, paths, guarded);
+        !collision.empty()) {
+      return usageError(console, collision);
     }
   }
   // The archive of nights is opened once, from the current directory too.
@@ -481,7 +474,7 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
     if (!run.pass(*pass)) return 1;
   }
   const WebStandings standings = run.webStandings();
-  if (!run.writeWebFiles(here, webFiles, standings)) return 1;
+  if (!run.writeWebFiles(here, webFiles, standings, std::move(guarded))) return 1;
   if (!run.keepTheNight(standings)) return 1;
   if (check) console.out("Nothing was written.\n");
   return 0;

@@ -204,6 +204,39 @@ def read_only_bulletin():
     assert files(directory) == inputs, files(directory)
 
 
+def standings_never_take_a_file_of_the_run():
+    """A FILE of --json or --html where a file of the league stands or would stand, by any path
+    that the system takes for it (either separator, "..", another case, a name's final dot),
+    where the other FILE stands, or where the job's log stands, is a usage error, and nothing
+    is written: the volume's serial number and the file index of the directories tell."""
+    directory = league()
+    (directory / "sub").mkdir()
+    (directory / "KVSCORER.LOG").write_bytes(b"the night before\r\n")
+    before = {name: (directory / name).read_bytes() for name in files(directory) if name != "sub"}
+    league_file = b"' is a file of the league, not a place for the standings"
+    for options, message in [
+        (["--html", "sub\\..\\kvscores.ans"], b"'sub\\..\\kvscores.ans" + league_file),
+        (["--html", "sub/../KVPLAYER.TXT."], b"'sub/../KVPLAYER.TXT." + league_file),
+        (["--json", "kvscorer.lck"], b"'kvscorer.lck" + league_file),
+        (["--json", "Bbsland.Txt"], b"'Bbsland.Txt" + league_file),
+        (["--json", "x.json", "--html", ".\\X.JSON"], b"--json and --html both name '.\\X.JSON'"),
+    ]:
+        status, out, err = run(directory, options)
+        assert (status, out, err) == (2, b"", windows_text(
+            b"kvscorer: " + message + b"\nTry 'kvscorer --help' for more information.\n")), (
+                options, status, out, err)
+    # The job's log, which its output is appended to.
+    job = "Z:" + EXE.replace("/", "\\") + " --html KVSCORER.LOG >> KVSCORER.LOG 2>&1"
+    done = subprocess.run([WINE, "cmd", "/c", job], cwd=directory, capture_output=True,
+                          timeout=120)
+    assert done.returncode == 2, (done.returncode, done.stdout, done.stderr)
+    assert (directory / "KVSCORER.LOG").read_bytes() == b"the night before\r\n" + windows_text(
+        b"kvscorer: 'KVSCORER.LOG' is where this run's output goes, not a place for the standings\n"
+        b"Try 'kvscorer --help' for more information.\n"), (directory / "KVSCORER.LOG").read_bytes()
+    before["KVSCORER.LOG"] = (directory / "KVSCORER.LOG").read_bytes()
+    assert {name: (directory / name).read_bytes() for name in files(directory) if name != "sub"} == before
+
+
 # The nightly job of the README's Task Scheduler example (schtasks /TR): the .exe copied to
 # C:\KVSCORER, the league in C:\LEAGUE, started from another directory, with a log.
 TASK = r"C:\KVSCORER\kvscorer.exe C:\LEAGUE\KVSCORER.CFG >> C:\LEAGUE\KVSCORER.LOG 2>&1"
@@ -244,7 +277,7 @@ def scheduled_task():
 
 TESTS = [league_07, standings_for_the_web, sample_league_standings, second_run_replaces_every_bulletin, archive_of_nights, missing_configuration,
          missing_bulletin, mismatch, version_help_usage_error_and_check, read_only_bulletin,
-         scheduled_task]
+         standings_never_take_a_file_of_the_run, scheduled_task]
 
 
 def main() -> int:

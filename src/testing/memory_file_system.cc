@@ -88,6 +88,7 @@ Directory MemoryFileSystem::openSubdirectory(const Directory& directory, const s
   opened.path = directory.path.empty() ? name : directory.path + "/" + name;
   opened.links = LinkRule::kNone;
   opened.ownFilesOnly = true;
+  opened.actingUser = directory.actingUser;
   const std::string* in = directoryOf(directory.handle);
   if (in == nullptr) {
     opened.error = directory.error;
@@ -157,12 +158,20 @@ FileError MemoryFileSystem::close(int handle) {
   return event("close", baseName(path));
 }
 
-FileIdentity MemoryFileSystem::identify(const Directory& directory, const std::string& name) {
+// A directory or a file is told apart by the hash of its path.
+FilePlace MemoryFileSystem::locate(const Directory& directory, const std::string& name) {
   const std::string* in = directoryOf(directory.handle);
   if (in == nullptr) return {};
-  const std::string path = pathIn(*in, name);
-  if (files_.count(path) == 0) return {};
-  return {true, 1, std::hash<std::string>()(path)};
+  return placeOf(pathIn(*in, name));
+}
+
+FilePlace MemoryFileSystem::placeOf(const std::string& path) const {
+  FilePlace place;
+  place.known = true;
+  place.directory = {true, 1, std::hash<std::string>()(parentOf(path))};
+  place.name = baseName(path);
+  if (files_.count(path) != 0) place.file = {true, 1, std::hash<std::string>()(path)};
+  return place;
 }
 
 FileError MemoryFileSystem::findTarget(const Directory& directory, const std::string& name,
@@ -179,6 +188,7 @@ FileError MemoryFileSystem::findTarget(const Directory& directory, const std::st
   target->directoryPath = parentOf(path);
   target->name = baseName(path);
   target->path = path;
+  target->place = placeOf(path);
   target->kept.previous = files_.count(path) != 0;
   target->kept.mode = 0644;
   if (auto list = accessControls_.find(path); list != accessControls_.end()) {

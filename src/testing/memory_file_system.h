@@ -57,7 +57,7 @@ class MemoryFileSystem final : public FileSystem {
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
   FileError close(int handle) override;
-  FileIdentity identify(const Directory& directory, const std::string& name) override;
+  FilePlace locate(const Directory& directory, const std::string& name) override;
 
   FileError findTarget(const Directory& directory, const std::string& name,
                        ReplacementTarget* target) override;
@@ -94,6 +94,7 @@ class MemoryFileSystem final : public FileSystem {
   std::uint64_t unforeseeableNumber() override;
   void holdInterruptions() override { events_.push_back("hold"); }
   void releaseInterruptions() override { events_.push_back("release"); }
+  std::vector<FileIdentity> outputFiles() override { return {}; }
   bool isSuperuser() override { return false; }
   long actingUser() override { return -1; }
   Switch actAs(long) override { return {Switch::Outcome::kFailed, FileError::system(EPERM)}; }
@@ -107,6 +108,7 @@ class MemoryFileSystem final : public FileSystem {
   // The error that the call of this kind fails with now, if any; logs the event.
   FileError event(const std::string& call, const std::string& what);
   std::string pathIn(const std::string& directory, const std::string& name) const;
+  FilePlace placeOf(const std::string& path) const;
   const std::string* directoryOf(int handle) const;
 
   std::set<std::string> directories_;

@@ -184,8 +184,8 @@ class FaultyFileSystem final : public FileSystem {
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
   FileError close(int handle) override;
-  FileIdentity identify(const Directory& directory, const std::string& name) override {
-    return real_.identify(directory, name);
+  FilePlace locate(const Directory& directory, const std::string& name) override {
+    return real_.locate(directory, name);
   }
 
   FileError findTarget(const Directory& directory, const std::string& name,
@@ -227,6 +227,7 @@ class FaultyFileSystem final : public FileSystem {
   std::uint64_t unforeseeableNumber() override { return real_.unforeseeableNumber(); }
   void holdInterruptions() override;
   void releaseInterruptions() override;
+  std::vector<FileIdentity> outputFiles() override { return real_.outputFiles(); }
   bool isSuperuser() override { return real_.isSuperuser(); }
   long actingUser() override { return real_.actingUser(); }
   Switch actAs(long) override { return {Switch::Outcome::kFailed, FileError::system(EPERM)}; }

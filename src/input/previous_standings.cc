@@ -2,8 +2,11 @@
 
 #include <string_view>
 
+#include "common/digest.h"
+#include "common/pass_state.h"
 #include "input/name_index.h"
 #include "input/ranking_line.h"
+#include "input/state_file.h"
 #include "platform/text_input.h"
 
 namespace kvscorer {
@@ -60,18 +63,8 @@ std::string_view textOf(const LineBuffer& line) {
   return std::string_view(line.text, static_cast<std::size_t>(line.length));
 }
 
-}  // namespace
-
-PlainForm readPlainForm(FileReader& reader, const Directory& directory, const std::string& name) {
-  PlainForm form;
-  TextInput file(reader);
-  if (const FileError error = file.open(directory, name); error.failed()) {
-    // No previous run; or a directory in its place, which the writer cannot replace.
-    if (!error.missing() && !error.isDirectory()) {
-      form.status = cannotReadBulletin(shownPath(directory, name), error);
-    }
-    return form;
-  }
+// Reads the rows and the footer's date and time of a plain form from `file`, open.
+void readRows(TextInput& file, PlainForm& form) {
   // The lines before the first ranking line; a footer among them is the footer of a plain
   // form without rows.
   LineBuffer line;
@@ -82,19 +75,85 @@ PlainForm readPlainForm(FileReader& reader, const Directory& directory, const st
   }
   if (!taken) {
     form.generated = footerBeforeRows;
-  } else {
-    // The first block of ranking lines, then the lines after it up to the footer.
-    while (taken && isRankingLine(line)) {
-      PlainFormRow& row = form.rows.emplace_back();
-      row.rank = rankOfLine(line);
-      row.name.assign(nameOfLine(line));
-      taken = readLine(file, line);
-    }
-    while (taken && !(form.generated = footerTime(textOf(line)))) taken = readLine(file, line);
+    return;
   }
-  if (file.failed()) form.status = cannotReadBulletin(shownPath(directory, name), file.readError());
+  // The first block of ranking lines, then the lines after it up to the footer.
+  while (taken && isRankingLine(line)) {
+    PlainFormRow& row = form.rows.emplace_back();
+    row.rank = rankOfLine(line);
+    row.name.assign(nameOfLine(line));
+    taken = readLine(file, line);
+  }
+  while (taken && !(form.generated = footerTime(textOf(line)))) taken = readLine(file, line);
+}
+
+}  // namespace
+
+PlainForm readPlainForm(FileReader& reader, const Directory& directory, const std::string& name,
+                        std::uint64_t mostKept) {
+  PlainForm form;
+  TextInput file(reader);
+  FileFacts facts;
+  if (const FileError error = file.open(directory, name, &facts); error.failed()) {
+    // No previous run; or a directory in its place, which the writer cannot replace.
+    if (!error.missing() && !error.isDirectory()) {
+      form.status = cannotReadBulletin(shownPath(directory, name), error);
+    } else {
+      form.bytes.emplace();
+    }
+    return form;
+  }
+  std::string bytes;
+  const bool keeping = facts.size <= mostKept;
+  if (keeping) {
+    bytes.reserve(static_cast<std::size_t>(facts.size));
+    file.keepInto(&bytes);
+  }
+  readRows(file, form);
+  if (keeping) file.readToTheEnd();
+  if (file.failed()) {
+    form.status = cannotReadBulletin(shownPath(directory, name), file.readError());
+  } else if (keeping) {
+    form.bytes = std::move(bytes);
+  }
   file.close();
   return form;
+}
+
+PlainForm plainFormOf(std::string_view bytes) {
+  PlainForm form;
+  TextInput file(bytes);
+  readRows(file, form);
+  return form;
+}
+
+PreviousStandings readPreviousStandings(FileReader& reader, const Directory& directory,
+                                        const PreviousStandingsFiles& files,
+                                        std::uint64_t bulletins, long actingUser) {
+  PreviousStandings standings;
+  PlainForm standing = readPlainForm(reader, directory, files.plainForm, files.mostPlainForm);
+  if (!standing.status.ok()) {
+    standings.status = standing.status;
+    return standings;
+  }
+  standings.standingRows = static_cast<int>(standing.rows.size());
+  // A plain form too long to be one that the pass wrote is no rerun's.
+  std::optional<std::string> stateFile;
+  if (standing.bytes) {
+    stateFile = readStateFile(reader, directory, files.stateFile, actingUser,
+                              files.mostPlainForm + kMostStateLineBytes);
+  }
+  std::optional<PassState> state;
+  if (stateFile) state = parseStateFile(*stateFile, files.plainForm, files.mostPlainForm);
+  if (state && state->bulletins == bulletins && state->writtenSize == standing.bytes->size() &&
+      state->written == digestOf(*standing.bytes)) {
+    standings.previous = plainFormOf(state->previous);
+    standings.previous.bytes = std::string(state->previous);
+    standings.fromStateFile = true;
+  } else {
+    standings.previous = std::move(standing);
+  }
+  return standings;
 }
 
 void applyPreviousStandings(const std::vector<PlainFormRow>& rows, StandingsTable& table) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/banner.h"
+#include "common/pass_state.h"
 #include "common/version.h"
 #include "output/write_failures.h"
 #include "platform/file_path.h"
@@ -14,6 +15,15 @@ namespace kvscorer {
 BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dataDirectory) {
   return {filePath(dataDirectory, layout.ansiFileName),
           filePath(dataDirectory, layout.plainFileName)};
+}
+
+// The most bytes of a plain form but its rows: the banner, the title with a league id of four
+// characters, the headings, the footer and the legend, each number at its widest, some 700
+// bytes in all.
+constexpr std::uint64_t kMostPlainFrameBytes = 1024;
+
+std::uint64_t mostPlainFormBytes(const BulletinLayout& layout) {
+  return kMostPlainFrameBytes + std::uint64_t{kTableCapacity} * layout.mostPlainRowBytes;
 }
 
 Status checkRankingBulletin(FileReplacer& replacer, const Directory& directory,
@@ -31,6 +41,60 @@ namespace {
 
 // What the sysop should know of a form with other hard links: they keep the previous
 // bulletin, since the new one went in under the name alone.
+// The attributes whose read rights the state file takes: the plain form's, that it kept of
+// the one that it replaced. A new plain form in the data directory has what the directory
+// gives every new file, as the state file beside it has; of a new one elsewhere, behind a
+// link, nothing is known, and the state file is its owner's alone.
+KeptAttributes readRightsForTheStateFile(const Directory& directory, const BulletinLayout& layout,
+                                         const ReplacementFile& plain) {
+  const KeptAttributes& kept = plain.target().kept;
+  if (kept.previous || plain.target().path == shownPath(directory, layout.plainFileName)) {
+    return kept;
+  }
+  KeptAttributes alone;
+  alone.mode = 0600;
+  return alone;
+}
+
+// Replaces the pass's state file beside the plain form that just went into place; where the
+// plain form that served as the previous standings could not be kept, removes any that stands,
+// which would be stale. Adds the warning of a failure to `warnings`.
+void keepState(FileReplacer& replacer, Process& process, const Directory& directory,
+               const BulletinLayout& layout, const StateToKeep& state, const BulletinPair& bulletin,
+               std::vector<std::string>* warnings) {
+  // The state file follows no link: a link in its place is replaced, not followed.
+  Directory itself = directory;
+  itself.links = LinkRule::kNone;
+  if (!state.previous) {
+    ReplacementTarget target;
+    if (!replacer.findTarget(itself, layout.stateFileName, &target).failed() &&
+        target.kept.previous) {
+      replacer.remove(target, target.name);
+    }
+    replacer.release(target);
+    return;
+  }
+  ReplacementFile file(replacer, process);
+  const Digest& written = bulletin.plainDigest();
+  const StateFileLines lines = stateFileLines(
+      {layout.plainFileName, state.bulletins, written.size(), written.value(), *state.previous});
+  if (file.create(itself, layout.stateFileName)) {
+    file.write(lines.head);
+    file.write(*state.previous);
+    file.write(lines.tail);
+    if (file.finishUnsynced(readRightsForTheStateFile(directory, layout, bulletin.plain()))) {
+      file.commit();
+    }
+  }
+  if (file.error().failed()) {
+    warnings->push_back(formatText(
+        "Warning: cannot keep %s: %s; a rerun over the same bulletins will take this run's "
+        "ranks as the previous ones.\n",
+        shownOnConsole(shownPath(directory, layout.stateFileName)).c_str(),
+        file.error().reason().c_str()));
+  }
+}
+
 void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
                      std::vector<std::string>* warnings) {
   const KeptAttributes& kept = form.target().kept;
@@ -50,8 +114,8 @@ void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
 
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
                             LockWait& lockWait, const Directory& directory,
-                            const RankingBulletin& content, std::vector<std::string>* warnings,
-                            DateTime* footer) {
+                            const RankingBulletin& content, const StateToKeep* state,
+                            std::vector<std::string>* warnings, DateTime* footer) {
   const BulletinLayout& layout = content.layout;
   const BulletinPaths paths = bulletinPaths(layout, directory.path);
   BulletinPair bulletin(replacer, process);
@@ -87,13 +151,20 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi, bulletin.ansi().error());
   if (!bulletin.plain().finish()) return cannotWrite(paths.plain, bulletin.plain().error());
   // The ANSI form goes into place first and the plain form, the state that the next run
-  // reads, last; should the plain form fail, the previous ANSI form is put back.
-  const PairResult pair =
-      commitPair(replacer, process, bulletin.ansi(), bulletin.plain(), lockWait);
+  // reads, last; should the plain form fail, the previous ANSI form is put back. The state
+  // file follows the plain form, under the same lock.
+  std::vector<std::string> stateWarnings;
+  const PairResult pair = commitPair(
+      replacer, process, bulletin.ansi(), bulletin.plain(), lockWait, [&] {
+        if (state != nullptr) {
+          keepState(replacer, process, directory, layout, *state, bulletin, &stateWarnings);
+        }
+      });
   switch (pair.outcome) {
     case PairOutcome::kInPlace:
       warnOfHardLinks(paths.ansi, bulletin.ansi(), warnings);
       warnOfHardLinks(paths.plain, bulletin.plain(), warnings);
+      warnings->insert(warnings->end(), stateWarnings.begin(), stateWarnings.end());
       return Status();
     case PairOutcome::kLocked:
       return cannotLock(bulletin.ansi().target().directoryPath);

@@ -53,7 +53,8 @@ std::string write(TestRun& run, const BulletinLayout& layout,
   Status status = writeRankingBulletin(
       run.fileSystem(), run.fileSystem(), run.clock(), wait,
       directory != nullptr ? *directory : run.dataDirectory(),
-      {layout, gameOf(settings.gameKind), settings.leagueId, settings.weights, ranking}, &warnings);
+      {layout, gameOf(settings.gameKind), settings.leagueId, settings.weights, ranking}, nullptr,
+      &warnings);
   EXPECT_EQ(warnings, std::vector<std::string>{});
   EXPECT_EQ(status.screenMessage(), "");
   return status.ok() ? "" : run.shown(status.errorMessage());

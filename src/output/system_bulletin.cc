@@ -44,6 +44,9 @@ const BulletinLayout kSystemBulletin = {
     .ansiFileName = "KVSCORES.ANS",
     .plainFileName = "KVSCORES.TXT",
     .stateFileName = "KVSCORES.PRV",
+    // The rank with its brackets and blank 6 columns, the name 25, the total and the six
+    // category fields 6 each, 17 blanks and slashes, the previous rank 6, and CR LF.
+    .mostPlainRowBytes = 6 + 25 + 7 * 6 + 17 + 6 + 2,
     .writeHeadings = writeSystemHeadings,
     .writeRow = writeSystemRow,
 };

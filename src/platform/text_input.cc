@@ -12,7 +12,8 @@ constexpr char kCtrlZ = 26;
 
 FileError TextInput::open(const Directory& directory, const std::string& name, FileFacts* facts) {
   close();
-  FileError error = reader_.open(directory, name, &handle_, facts);
+  if (reader_ == nullptr) return FileError::refusal(FileError::Kind::kNotARegularFile);
+  FileError error = reader_->open(directory, name, &handle_, facts);
   if (error.failed()) handle_ = -1;
   atEnd_ = finished_ = ctrlZInChunk_ = stoppedAtTheLimit_ = false;
   taken_ = 0;
@@ -22,7 +23,7 @@ FileError TextInput::open(const Directory& directory, const std::string& name, F
 }
 
 void TextInput::close() {
-  if (handle_ >= 0) reader_.close(handle_);
+  if (handle_ >= 0) reader_->close(handle_);
   handle_ = -1;
 }
 
@@ -40,12 +41,16 @@ bool TextInput::fill() {
     return false;
   }
   // A read that a signal interrupted read nothing, and is made again.
-  if (handle_ >= 0) {
+  if (reader_ == nullptr) {
+    count = std::min(wanted, memory_.size() - static_cast<std::size_t>(taken_));
+    if (count > 0) std::memcpy(chunk_, memory_.data() + taken_, count);
+  } else if (handle_ >= 0) {
     do {
-      readError_ = reader_.read(handle_, chunk_, wanted, &count);
+      readError_ = reader_->read(handle_, chunk_, wanted, &count);
     } while (readError_.interrupted());
   }
   taken_ += count;
+  if (kept_ != nullptr && !readError_.failed()) kept_->append(chunk_, count);
   if (readError_.failed() || count == 0) {
     finished_ = true;
     return false;
@@ -102,8 +107,15 @@ int TextInput::readLine(char* buffer, int limit) {
     position_ = static_cast<int>(at - chunk_);
     if (lineEnd != nullptr && at == stop) break;
   }
-  if (taken > 0) buffer[taken] = '\0';
+  if (taken > 0) {
+    buffer[taken] = '\0';
+    if (digest_ != nullptr) digest_->add(std::string_view(buffer, static_cast<std::size_t>(taken)));
+  }
   return taken;
+}
+
+void TextInput::readToTheEnd() {
+  while (fill()) position_ = filled_;
 }
 
 bool TextInput::readWholeLine(std::string& text, std::size_t keep, bool* cut) {

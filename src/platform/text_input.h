@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
+#include "common/digest.h"
 #include "platform/directory.h"
 #include "platform/file_reader.h"
 
@@ -18,7 +20,10 @@ class TextInput {
  public:
   explicit TextInput(FileReader& reader,
                      std::uint64_t mostBytes = std::numeric_limits<std::uint64_t>::max())
-      : reader_(reader), mostBytes_(mostBytes) {}
+      : reader_(&reader), mostBytes_(mostBytes) {}
+  // A text held in memory, read as a file that is open: a plain form that a state file keeps.
+  explicit TextInput(std::string_view bytes)
+      : memory_(bytes), mostBytes_(std::numeric_limits<std::uint64_t>::max()) {}
   ~TextInput() { close(); }
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
@@ -39,6 +44,15 @@ class TextInput {
   // False when nothing was left to read.
   bool readWholeLine(std::string& text, std::size_t keep, bool* cut = nullptr);
 
+  // Adds every character that readLine() takes from now on to `digest` (none: no more).
+  void digestInto(Digest* digest) { digest_ = digest; }
+  // Appends every byte read from the file from now on to `bytes` as it stands, carriage
+  // returns and a Ctrl-Z included (none: no more).
+  void keepInto(std::string* bytes) { kept_ = bytes; }
+  // Reads what is left of the file, for keepInto(), without taking any of it as text: up to
+  // the end, a Ctrl-Z or a read error, as the line reads would.
+  void readToTheEnd();
+
   // The end-of-file indicator; a read error sets it too.
   bool atEnd() const { return atEnd_; }
   // True once a read failed for a reason other than the end of the file.
@@ -54,8 +68,11 @@ class TextInput {
   bool fill();
   int nextCharacter();
 
-  FileReader& reader_;
+  FileReader* reader_ = nullptr;  // none for a text in memory
+  std::string_view memory_;
   const std::uint64_t mostBytes_;
+  Digest* digest_ = nullptr;
+  std::string* kept_ = nullptr;
   std::uint64_t taken_ = 0;  // bytes read from the file
   bool stoppedAtTheLimit_ = false;
   int handle_ = -1;

@@ -116,6 +116,7 @@ class Run {
       const Settings& settings, const Directory& dataDirectory, bool check, bool forTheWeb)
       : check_(check),
         forTheWeb_(forTheWeb),
+        actingUser_(fileSystem.actingUser()),
         configurationPath_(configurationPath),
         console_(console),
         fileSystem_(fileSystem),
@@ -126,7 +127,8 @@ class Run {
 
   // One pass, in its steps: read, points, order, write. The previous plain form is read
   // before the new one replaces it: that is what makes each previous rank come from the run
-  // before.
+  // before; or, where the game's bulletins are those of the run before, the plain form that
+  // served it, which its state file keeps.
   bool pass(const PassDescription& pass) {
     // The player pass reuses the records of the system pass, from their start state.
     if (passesStarted_++ > 0) clearTable(*table_);
@@ -134,8 +136,9 @@ class Run {
     console_.screen("%s", pass.heading);
 
     // Read.
+    Digest bulletins;  // of what the readers take of the game's bulletins
     reading(pass.firstBulletin);
-    const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_);
+    const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_, &bulletins);
     if (!succeeded(console_, listed)) {
       // A data directory that could not be opened fails at its first bulletin.
       if (const std::string hint = lineOneHint(configurationPath_, dataDirectory_); !hint.empty()) {
@@ -151,19 +154,23 @@ class Run {
     }
     reading(pass.scoreBulletin);
     if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass, Category::kScore,
-                                               *table_))) {
+                                               *table_, &bulletins))) {
       return false;
     }
     reading(pass.networthBulletin);
     if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass,
-                                               Category::kNetworth, *table_))) {
+                                               Category::kNetworth, *table_, &bulletins))) {
       return false;
     }
     console_.out("     * Reading old %s\n", pass.previousStandings);
-    const PlainForm previous = readPlainForm(fileSystem_, dataDirectory_, pass.previousStandings);
+    const PreviousStandings previous = readPreviousStandings(
+        fileSystem_, dataDirectory_,
+        {pass.previousStandings, pass.layout->stateFileName, mostPlainFormBytes(*pass.layout)},
+        bulletins.value(), actingUser_);
     if (!succeeded(console_, previous.status)) return false;
-    applyPreviousStandings(previous.rows, *table_);
-    const int previousRows = static_cast<int>(previous.rows.size());
+    applyPreviousStandings(previous.previous.rows, *table_);
+    // The guard below counts the rows of the plain form that the pass would replace.
+    const int previousRows = previous.standingRows;
 
     // Points.
     console_.out("%s", pass.pointsLine);
@@ -199,12 +206,18 @@ class Run {
     std::vector<std::string> warnings;
     const RankingBulletin bulletin{*pass.layout, *settings_.game, settings_.leagueId,
                                    settings_.weights, ranking};
-    if (!succeeded(console_, writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_,
-                                                  dataDirectory_, bulletin, &warnings, &footer_))) {
+    StateToKeep state{bulletins.value(), std::nullopt};
+    if (previous.previous.bytes) state.previous = *previous.previous.bytes;
+    if (!succeeded(console_,
+                   writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_, dataDirectory_,
+                                        bulletin, &state, &warnings, &footer_))) {
       return false;
     }
     for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
-    if (forTheWeb_) passes_.push_back({ranking, previousRows, previous.generated});
+    if (forTheWeb_) {
+      passes_.push_back({ranking, static_cast<int>(previous.previous.rows.size()),
+                         previous.previous.generated});
+    }
     return true;
   }
 
@@ -253,6 +266,7 @@ class Run {
 
   bool check_;
   bool forTheWeb_;  // the files of the standings are asked for
+  long actingUser_;  // whom the state files must belong to
   const std::string& configurationPath_;
   Console& console_;
   FileSystem& fileSystem_;
@@ -283,8 +297,12 @@ void removeDeadRunsLeftovers(FileSystem& fileSystem, const Directory& dataDirect
       targets.push_back(std::move(target));
     }
   };
+  // A state file's leftovers are beside its own name, whatever stands there.
+  Directory stateFiles = dataDirectory;
+  stateFiles.links = LinkRule::kNone;
   for (const BulletinLayout* layout : {settings.systems.layout, settings.players.layout}) {
     for (const char* name : {layout->ansiFileName, layout->plainFileName}) add(dataDirectory, name);
+    add(stateFiles, layout->stateFileName);
   }
   for (const WebFile& file : webFiles) add(here, file.path);
   removeLeftovers(fileSystem, fileSystem, targets);

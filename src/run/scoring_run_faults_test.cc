@@ -63,6 +63,15 @@ std::string bulletinOf(const std::string& path) {
   return "";
 }
 
+// Which of the two state files a path of the seam is about; "" for any other.
+std::string stateFileOf(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename();
+  for (const char* state : {"KVSCORES.PRV", "KVPLAYER.PRV"}) {
+    if (name.rfind(state, 0) == 0) return state;
+  }
+  return "";
+}
+
 bool isLeftover(const std::string& name) {
   return name.ends_with(".tmp") || name.ends_with(".old");
 }
@@ -80,6 +89,7 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
   for (const char* bulletin : kBulletins) earlier[bulletin] = readFile(clean.file(bulletin));
 
   int failures = 0;
+  int stateFailures = 0;
   for (FileCall kind : kinds) {
     FaultyFileSystem counting;
     TestRun counted(counting);
@@ -91,7 +101,25 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
         FaultyFileSystem faulty(kind, failAt, error);
         TestRun run(faulty);
         layEarlierRun(run);
-        EXPECT_EQ(run.run(), 1);
+        const int status = run.run();
+        // A state file that cannot be replaced fails nothing: the sysop is warned.
+        if (const std::string state = stateFileOf(faulty.failedPath()); !state.empty()) {
+          EXPECT_EQ(status, 0);
+          EXPECT_EQ(run.err(), "Warning: cannot keep DATA/" + state + ": " +
+                                   std::strerror(error) +
+                                   "; a rerun over the same bulletins will take this run's "
+                                   "ranks as the previous ones.\n");
+          for (const char* bulletin : kBulletins) {
+            EXPECT_EQ(readFile(run.file(bulletin)), readFile(testdata(kExpected + bulletin)));
+          }
+          EXPECT_FALSE(std::filesystem::exists(run.file(state)));
+          for (const std::string& name : testing::fileNames(run.directory().path())) {
+            EXPECT_FALSE(isLeftover(name)) << name;
+          }
+          ++stateFailures;
+          continue;
+        }
+        EXPECT_EQ(status, 1);
         ++failures;
 
         const std::string failed = bulletinOf(faulty.failedPath());
@@ -123,8 +151,10 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
     }
   }
   // Each bulletin is created, written, synced, closed and renamed once per form, and the
-  // previous ANSI form of each pass copied once.
+  // previous ANSI form of each pass copied once; each state file is created, written, closed
+  // and renamed, and never synced.
   EXPECT_GE(failures, 3 * (4 + 4 + 4 + 4 + 2 + 4));
+  EXPECT_GE(stateFailures, 3 * (2 + 2 + 2 + 2));
 }
 
 TEST(ScoringRunFaults, FailuresThatOnlyKeepUpTheDirectoryNeverFailARun) {

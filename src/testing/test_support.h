@@ -199,6 +199,7 @@ class FaultyFileSystem final : public FileSystem {
   FileError setOwner(int handle, long owner, long group) override;
   FileError setAccessControl(int handle, const std::string& list) override;
   FileError removeAccessControl(int handle) override;
+  std::string readEntriesOf(const std::string& list) override { return real_.readEntriesOf(list); }
   FileError setMode(int handle, unsigned mode) override;
   FileError setExtendedAttribute(int handle, const std::string& name,
                                  const std::string& value) override;
@@ -220,6 +221,7 @@ class FaultyFileSystem final : public FileSystem {
   void holdInterruptions() override;
   void releaseInterruptions() override;
   bool isSuperuser() override { return real_.isSuperuser(); }
+  long actingUser() override { return real_.actingUser(); }
   Switch actAs(long) override { return {Switch::Outcome::kFailed, FileError::system(EPERM)}; }
 
  private:

@@ -1,0 +1,7 @@
+#include <gtest/gtest.h>
+
+namespace kvscorer {
+namespace {
+
+}  // namespace
+}  // namespace kvscorer

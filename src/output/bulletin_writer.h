@@ -91,7 +91,8 @@ struct BulletinLayout {
   // before the game's bulletins last changed, so that a rerun keeps the previous ranks.
   const char* stateFileName;
   // The most bytes that a row of the plain form takes, its line end included: each name at
-  // its 25 characters and each number at its widest (six characters for one of 16 bits).
+  // its 25 characters and each number at the widest of its type (6 characters for 16 bits,
+  // 11 for 32; the overall rank is at most the table's 999).
   std::size_t mostPlainRowBytes;
   // Writes the title, with the league id, and the column headings.
   void (*writeHeadings)(BulletinPair& bulletin, const Game& game, const char* leagueId);

@@ -1,5 +1,6 @@
 #include "common/digest.h"
 
+#include <bit>
 #include <cstring>
 
 namespace kvscorer {
@@ -11,9 +12,11 @@ constexpr std::uint64_t kPrime = 0x100000001b3u;  // FNV-1a's
 constexpr std::uint64_t kRoundPrime = 0x9e3779b185ebca87u;
 constexpr std::uint64_t kWordPrime = 0xc2b2ae3d27d4eb4fu;
 
+// The eight bytes at `bytes`, the first the least significant, on every host.
 std::uint64_t wordAt(const unsigned char* bytes) {
-  std::uint64_t word = 0;
-  for (int at = 7; at >= 0; --at) word = word << 8 | bytes[at];
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   return word;
 }
 

@@ -87,36 +87,59 @@ void readRows(TextInput& file, PlainForm& form) {
   while (taken && !(form.generated = footerTime(textOf(line)))) taken = readLine(file, line);
 }
 
-}  // namespace
+// The ranking lines of the first block of the plain form `bytes`.
+int rankingLinesOf(std::string_view bytes) {
+  TextInput file(bytes);
+  LineBuffer line;
+  bool taken;
+  while ((taken = readLine(file, line)) && !isRankingLine(line)) {
+  }
+  int rows = 0;
+  for (; taken && isRankingLine(line); taken = readLine(file, line)) ++rows;
+  return rows;
+}
 
-PlainForm readPlainForm(FileReader& reader, const Directory& directory, const std::string& name,
-                        std::uint64_t mostKept) {
-  PlainForm form;
+// A plain form as it stands: its bytes where it holds no more than `mostKept`; read line by
+// line, as it stands, where it holds more.
+struct StandingPlainForm {
+  PlainForm longer;                  // status, and the rows of one too long to keep
+  std::optional<std::string> bytes;  // "" where it is missing
+};
+
+StandingPlainForm readStanding(FileReader& reader, const Directory& directory,
+                               const std::string& name, std::uint64_t mostKept) {
+  StandingPlainForm standing;
   TextInput file(reader);
   FileFacts facts;
   if (const FileError error = file.open(directory, name, &facts); error.failed()) {
     // No previous run; or a directory in its place, which the writer cannot replace.
     if (!error.missing() && !error.isDirectory()) {
-      form.status = cannotReadBulletin(shownPath(directory, name), error);
+      standing.longer.status = cannotReadBulletin(shownPath(directory, name), error);
     } else {
-      form.bytes.emplace();
+      standing.bytes.emplace();
     }
-    return form;
+    return standing;
   }
-  std::string bytes;
-  const bool keeping = facts.size <= mostKept;
-  if (keeping) {
-    bytes.reserve(static_cast<std::size_t>(facts.size));
-    file.keepInto(&bytes);
+  if (facts.size <= mostKept) {
+    standing.bytes.emplace();
+    if (!file.readWhole(facts.size, &*standing.bytes)) standing.bytes.reset();
+  } else {
+    readRows(file, standing.longer);
   }
-  readRows(file, form);
-  if (keeping) file.readToTheEnd();
   if (file.failed()) {
-    form.status = cannotReadBulletin(shownPath(directory, name), file.readError());
-  } else if (keeping) {
-    form.bytes = std::move(bytes);
+    standing.longer.status = cannotReadBulletin(shownPath(directory, name), file.readError());
   }
-  file.close();
+  return standing;
+}
+
+}  // namespace
+
+PlainForm readPlainForm(FileReader& reader, const Directory& directory, const std::string& name,
+                        std::uint64_t mostKept) {
+  StandingPlainForm standing = readStanding(reader, directory, name, mostKept);
+  if (!standing.bytes) return std::move(standing.longer);
+  PlainForm form = plainFormOf(*standing.bytes);
+  form.bytes = std::move(standing.bytes);
   return form;
 }
 
@@ -131,27 +154,36 @@ PreviousStandings readPreviousStandings(FileReader& reader, const Directory& dir
                                         const PreviousStandingsFiles& files,
                                         std::uint64_t bulletins, long actingUser) {
   PreviousStandings standings;
-  PlainForm standing = readPlainForm(reader, directory, files.plainForm, files.mostPlainForm);
-  if (!standing.status.ok()) {
-    standings.status = standing.status;
-    return standings;
-  }
-  standings.standingRows = static_cast<int>(standing.rows.size());
-  // A plain form too long to be one that the pass wrote is no rerun's.
-  std::optional<std::string> stateFile;
-  if (standing.bytes) {
-    stateFile = readStateFile(reader, directory, files.stateFile, actingUser,
-                              files.mostPlainForm + kMostStateLineBytes);
-  }
+  const std::optional<std::string> stateFile = readStateFile(
+      reader, directory, files.stateFile, actingUser, files.mostPlainForm + kMostStateLineBytes);
   std::optional<PassState> state;
   if (stateFile) state = parseStateFile(*stateFile, files.plainForm, files.mostPlainForm);
-  if (state && state->bulletins == bulletins && state->writtenSize == standing.bytes->size() &&
-      state->written == digestOf(*standing.bytes)) {
+  StandingPlainForm standing =
+      readStanding(reader, directory, files.plainForm, files.mostPlainForm);
+  if (!standing.longer.status.ok()) {
+    standings.status = standing.longer.status;
+    return standings;
+  }
+  // A plain form too long to be one that the pass wrote is no rerun's.
+  if (!standing.bytes) {
+    standings.previous = std::move(standing.longer);
+    standings.standingRows = static_cast<int>(standings.previous.rows.size());
+    return standings;
+  }
+  const std::uint64_t standingDigest = digestOf(*standing.bytes);
+  auto wroteTheStanding = [&](const PassState& kept) {
+    return kept.writtenSize == standing.bytes->size() && kept.written == standingDigest;
+  };
+  standings.matched = state && wroteTheStanding(*state);
+  if (standings.matched && state->bulletins == bulletins) {
     standings.previous = plainFormOf(state->previous);
     standings.previous.bytes = std::string(state->previous);
+    standings.standingRows = rankingLinesOf(*standing.bytes);
     standings.fromStateFile = true;
   } else {
-    standings.previous = std::move(standing);
+    standings.previous = plainFormOf(*standing.bytes);
+    standings.previous.bytes = std::move(standing.bytes);
+    standings.standingRows = static_cast<int>(standings.previous.rows.size());
   }
   return standings;
 }

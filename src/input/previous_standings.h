@@ -51,9 +51,8 @@ struct PlainForm {
   // plain form does not give (utcOffsetMinutes is 0). None where no footer line shows a valid
   // date and time.
   std::optional<DateTime> generated;
-  // Its bytes as they stand (to its end, or to the end of the piece read with a Ctrl-Z), where
-  // it holds no more than was asked to keep; "" where it is missing. None where it is longer:
-  // no state file can keep it.
+  // Its bytes as they stand, where it holds no more than was asked to keep; "" where it is
+  // missing. None where it is longer: no state file can keep it.
   std::optional<std::string> bytes;
 };
 
@@ -87,13 +86,18 @@ struct PreviousStandings {
   int standingRows = 0;
   // True where they are the state file's: the game's bulletins are the same as the last run's.
   bool fromStateFile = false;
+  // The state file is whole and wrote the plain form that stands: the two were read as one
+  // run left them. Where they were not, another run may have been between putting its plain
+  // form and its state file into place, and reading them again under the pair's lock, which
+  // such a run holds throughout, reads them as one run left them.
+  bool matched = false;
 };
 
 // The previous standings of a pass whose game bulletins gave the digest `bulletins`
 // (readFirstBulletin and readCategoryRanks), in `directory`, as the user `actingUser`: the
 // plain form's; or, where the state file stands whole for the plain form that stands now and
 // for the same bulletins, the plain form that it keeps. previous.bytes is then what the pass's
-// state file is to keep for the next run.
+// state file is to keep for the next run. The state file is read first, then the plain form.
 PreviousStandings readPreviousStandings(FileReader& reader, const Directory& directory,
                                         const PreviousStandingsFiles& files,
                                         std::uint64_t bulletins, long actingUser);

@@ -249,8 +249,8 @@ std::vector<std::pair<int, std::string>> rowsOf(const PlainForm& form) {
 // only where the state file is whole, of the pass, for the plain form that stands now and for
 // the same game bulletins; the plain form that stands otherwise. The empty-pass guard counts
 // the rows of the plain form that stands either way. A plain form too long to be one that the
-// pass wrote is no rerun's, and its state file is not even opened; a state file too large to
-// be one is opened, judged and closed, and no byte of it is read.
+// pass wrote is no rerun's; a state file too large to be one is opened, judged and closed, and
+// no byte of it is read.
 TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFormThatStands) {
   const std::string served = dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "",
                                        row(1, name28("Alpha")), row(2, name28("Beta")), ""});
@@ -276,23 +276,26 @@ TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFo
     std::uint64_t mostPlainForm;
     std::optional<std::string> previous;  // the bytes served; none: too long to keep
     bool fromStateFile;
+    bool matched;  // the state file wrote the plain form that stands
     int standingRows;
   } cases[] = {
-      {"a rerun", written, state, 42, 4096, served, true, 3},
-      {"other bulletins", written, state, 43, 4096, written, false, 3},
-      {"a plain form edited since", edited, state, 42, 4096, edited, false, 3},
-      {"a plain form emptied since", std::string(), state, 42, 4096, std::string(), false, 0},
-      {"a plain form removed since", none, state, 42, 4096, std::string(), false, 0},
-      {"no state file", written, none, 42, 4096, written, false, 3},
+      {"a rerun", written, state, 42, 4096, served, true, true, 3},
+      {"other bulletins", written, state, 43, 4096, written, false, true, 3},
+      {"a plain form edited since", edited, state, 42, 4096, edited, false, false, 3},
+      {"a plain form emptied since", std::string(), state, 42, 4096, std::string(), false, false,
+       0},
+      {"a plain form removed since", none, state, 42, 4096, std::string(), false, false, 0},
+      {"no state file", written, none, 42, 4096, written, false, false, 3},
       {"a torn state file", written, state.substr(0, state.size() - 1), 42, 4096, written, false,
-       3},
-      {"the other pass's state file", written, stateOf(written, "KVPLAYER.TXT", 42), 42, 4096,
-       written, false, 3},
-      {"a state file of another version", written, otherVersion, 42, 4096, written, false, 3},
-      {"a plain form longer than the layout writes", written, state, 42, written.size() - 1, none,
        false, 3},
+      {"the other pass's state file", written, stateOf(written, "KVPLAYER.TXT", 42), 42, 4096,
+       written, false, false, 3},
+      {"a state file of another version", written, otherVersion, 42, 4096, written, false, false,
+       3},
+      {"a plain form longer than the layout writes", written, state, 42, written.size() - 1, none,
+       false, false, 3},
       {"a state file larger than one can be", written, state + std::string(4096, 'x'), 42,
-       written.size(), written, false, 3},
+       written.size(), written, false, false, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -308,14 +311,17 @@ TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFo
     EXPECT_EQ(standings.previous.bytes, c.previous);
     EXPECT_EQ(rowsOf(standings.previous), rowsOf(plainFormOf(c.previous.value_or(written))));
     EXPECT_EQ(standings.fromStateFile, c.fromStateFile);
+    EXPECT_EQ(standings.matched, c.matched);
     EXPECT_EQ(standings.standingRows, c.standingRows);
+    // The state file is read before the plain form, where it may be read at all.
     const std::vector<std::string>& events = memory.events();
-    const bool opened = std::count(events.begin(), events.end(), "open KVSCORES.PRV") > 0;
-    const bool read = std::count(events.begin(), events.end(), "read KVSCORES.PRV") > 0;
-    const bool plainKept = !c.plain || c.plain->size() <= c.mostPlainForm;
-    EXPECT_EQ(opened, plainKept);
-    EXPECT_EQ(read, plainKept && c.stateFile &&
-                        c.stateFile->size() <= c.mostPlainForm + kMostStateLineBytes);
+    const auto stateRead = std::find(events.begin(), events.end(), "read KVSCORES.PRV");
+    const auto plainOpened = std::find(events.begin(), events.end(), "open KVSCORES.TXT");
+    EXPECT_EQ(stateRead != events.end(),
+              c.stateFile && c.stateFile->size() <= c.mostPlainForm + kMostStateLineBytes);
+    if (stateRead != events.end()) {
+      EXPECT_LT(stateRead, plainOpened);
+    }
   }
 }
 

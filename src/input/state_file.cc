@@ -1,5 +1,6 @@
 #include "input/state_file.h"
 
+#include "platform/text_input.h"
 #include "trust/state_file_trust.h"
 
 namespace kvscorer {
@@ -9,31 +10,15 @@ std::optional<std::string> readStateFile(FileReader& reader, const Directory& di
                                          std::uint64_t mostSize) {
   Directory itself = directory;
   itself.links = LinkRule::kNone;
-  int handle = -1;
+  TextInput file(reader);
   FileFacts facts;
-  if (reader.open(itself, name, &handle, &facts).failed()) return std::nullopt;
-  std::optional<std::string> bytes;
-  if (stateFileMayBeRead(
+  if (file.open(itself, name, &facts).failed() ||
+      !stateFileMayBeRead(
           {facts.owner, actingUser, facts.writableByOthers, facts.size, mostSize})) {
-    bytes.emplace(static_cast<std::size_t>(facts.size), '\0');
-    std::size_t taken = 0;
-    for (;;) {
-      std::size_t count = 0;
-      const FileError error = reader.read(handle, bytes->data() + taken, bytes->size() - taken,
-                                          &count);
-      if (error.interrupted()) continue;
-      if (error.failed()) {
-        bytes.reset();
-        break;
-      }
-      taken += count;
-      if (count == 0 || taken == bytes->size()) {
-        bytes->resize(taken);
-        break;
-      }
-    }
+    return std::nullopt;
   }
-  reader.close(handle);
+  std::string bytes;
+  if (!file.readWhole(facts.size, &bytes)) return std::nullopt;
   return bytes;
 }
 

@@ -39,8 +39,6 @@ Status checkRankingBulletin(FileReplacer& replacer, const Directory& directory,
 
 namespace {
 
-// What the sysop should know of a form with other hard links: they keep the previous
-// bulletin, since the new one went in under the name alone.
 // The attributes whose read rights the state file takes: the plain form's, that it kept of
 // the one that it replaced. A new plain form in the data directory has what the directory
 // gives every new file, as the state file beside it has; of a new one elsewhere, behind a
@@ -56,45 +54,64 @@ KeptAttributes readRightsForTheStateFile(const Directory& directory, const Bulle
   return alone;
 }
 
-// Replaces the pass's state file beside the plain form that just went into place; where the
-// plain form that served as the previous standings could not be kept, removes any that stands,
-// which would be stale. Adds the warning of a failure to `warnings`.
-void keepState(FileReplacer& replacer, Process& process, const Directory& directory,
-               const BulletinLayout& layout, const StateToKeep& state, const BulletinPair& bulletin,
-               std::vector<std::string>* warnings) {
-  // The state file follows no link: a link in its place is replaced, not followed.
-  Directory itself = directory;
-  itself.links = LinkRule::kNone;
-  if (!state.previous) {
-    ReplacementTarget target;
-    if (!replacer.findTarget(itself, layout.stateFileName, &target).failed() &&
-        target.kept.previous) {
-      replacer.remove(target, target.name);
-    }
-    replacer.release(target);
-    return;
+// The pass's state file, written under the pair's lock once the plain form is in place. It
+// follows no link: a link in its place is replaced, not followed.
+class StateFile {
+ public:
+  StateFile(FileReplacer& replacer, Process& process, const Directory& directory,
+            const BulletinLayout& layout)
+      : replacer_(replacer), file_(replacer, process), directory_(directory), layout_(layout) {
+    directory_.links = LinkRule::kNone;
   }
-  ReplacementFile file(replacer, process);
-  const Digest& written = bulletin.plainDigest();
-  const StateFileLines lines = stateFileLines(
-      {layout.plainFileName, state.bulletins, written.size(), written.value(), *state.previous});
-  if (file.create(itself, layout.stateFileName)) {
-    file.write(lines.head);
-    file.write(*state.previous);
-    file.write(lines.tail);
-    if (file.finishUnsynced(readRightsForTheStateFile(directory, layout, bulletin.plain()))) {
-      file.commit();
+
+  // Writes the state that `state` and the plain form of `bulletin` give to a temporary file
+  // and renames it into place. Where the plain form that served as the previous standings
+  // could not be kept, removes the state file that stands, which would be stale.
+  void keep(const StateToKeep& state, const BulletinPair& bulletin) {
+    if (!state.previous) {
+      removeTheStale();
+      return;
+    }
+    const Digest& written = bulletin.plainDigest();
+    const StateFileLines lines = stateFileLines(
+        {layout_.plainFileName, state.bulletins, written.size(), written.value(), *state.previous});
+    if (!file_.create(directory_, layout_.stateFileName)) return;
+    file_.write(lines.head);
+    file_.write(*state.previous);
+    file_.write(lines.tail);
+    if (file_.finishUnsynced(readRightsForTheStateFile(directory_, layout_, bulletin.plain()))) {
+      file_.commit();
     }
   }
-  if (file.error().failed()) {
+
+  // The warning of a state file that could not be replaced, if any.
+  void warn(std::vector<std::string>* warnings) const {
+    if (!file_.error().failed()) return;
     warnings->push_back(formatText(
         "Warning: cannot keep %s: %s; a rerun over the same bulletins will take this run's "
         "ranks as the previous ones.\n",
-        shownOnConsole(shownPath(directory, layout.stateFileName)).c_str(),
-        file.error().reason().c_str()));
+        shownOnConsole(shownPath(directory_, layout_.stateFileName)).c_str(),
+        file_.error().reason().c_str()));
   }
-}
 
+ private:
+  void removeTheStale() {
+    ReplacementTarget target;
+    if (!replacer_.findTarget(directory_, layout_.stateFileName, &target).failed() &&
+        target.kept.previous) {
+      replacer_.remove(target, target.name);
+    }
+    replacer_.release(target);
+  }
+
+  FileReplacer& replacer_;
+  ReplacementFile file_;
+  Directory directory_;
+  const BulletinLayout& layout_;
+};
+
+// What the sysop should know of a form with other hard links: they keep the previous
+// bulletin, since the new one went in under the name alone.
 void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
                      std::vector<std::string>* warnings) {
   const KeptAttributes& kept = form.target().kept;
@@ -153,18 +170,16 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   // The ANSI form goes into place first and the plain form, the state that the next run
   // reads, last; should the plain form fail, the previous ANSI form is put back. The state
   // file follows the plain form, under the same lock.
-  std::vector<std::string> stateWarnings;
-  const PairResult pair = commitPair(
-      replacer, process, bulletin.ansi(), bulletin.plain(), lockWait, [&] {
-        if (state != nullptr) {
-          keepState(replacer, process, directory, layout, *state, bulletin, &stateWarnings);
-        }
+  StateFile stateFile(replacer, process, directory, layout);
+  const PairResult pair =
+      commitPair(replacer, process, bulletin.ansi(), bulletin.plain(), lockWait, [&] {
+        if (state != nullptr) stateFile.keep(*state, bulletin);
       });
   switch (pair.outcome) {
     case PairOutcome::kInPlace:
       warnOfHardLinks(paths.ansi, bulletin.ansi(), warnings);
       warnOfHardLinks(paths.plain, bulletin.plain(), warnings);
-      warnings->insert(warnings->end(), stateWarnings.begin(), stateWarnings.end());
+      stateFile.warn(warnings);
       return Status();
     case PairOutcome::kLocked:
       return cannotLock(bulletin.ansi().target().directoryPath);

@@ -259,6 +259,19 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
   return result;
 }
 
+PairLock::PairLock(FileReplacer& replacer, const Directory& directory, const std::string& firstName,
+                   LockWait& wait)
+    : replacer_(replacer) {
+  if (!replacer_.findTarget(directory, firstName, &target_).failed()) {
+    replacer_.lock(target_, wait, &handle_);
+  }
+}
+
+PairLock::~PairLock() {
+  replacer_.unlock(handle_);
+  replacer_.release(target_);
+}
+
 PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file) {
   PairResult result;
   InterruptionsHeld held(process);

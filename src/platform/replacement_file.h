@@ -148,6 +148,25 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
                       ReplacementFile& second, LockWait& wait,
                       const std::function<void()>& alongside = {});
 
+// Holds, while it lives, the lock that commitPair takes for the pair whose first file is
+// `firstName` of `directory` (the lock file of the directory that holds that file), waiting at
+// most what is left of `wait`: for a run that must read the files of a pair as one run left
+// them, since a run puts them into place only under that lock. Where the lock cannot be had
+// it is not held, and the files are read as they stand.
+class PairLock {
+ public:
+  PairLock(FileReplacer& replacer, const Directory& directory, const std::string& firstName,
+           LockWait& wait);
+  ~PairLock();
+  PairLock(const PairLock&) = delete;
+  PairLock& operator=(const PairLock&) = delete;
+
+ private:
+  FileReplacer& replacer_;
+  ReplacementTarget target_;
+  int handle_ = -1;
+};
+
 // Puts one finished replacement into place: with the signals held back, and its directory
 // synced after the rename. It takes no lock: its one rename is whole. The outcome is
 // kInPlace, kFirstFailed or kNotDurable.

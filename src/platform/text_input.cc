@@ -23,6 +23,7 @@ FileError TextInput::open(const Directory& directory, const std::string& name, F
 }
 
 void TextInput::close() {
+  takeIntoTheDigest(position_);
   if (handle_ >= 0) reader_->close(handle_);
   handle_ = -1;
 }
@@ -40,17 +41,18 @@ bool TextInput::fill() {
     finished_ = true;
     return false;
   }
-  // A read that a signal interrupted read nothing, and is made again.
+  takeIntoTheDigest(filled_);
+  position_ = filled_ = digestedTo_ = 0;
   if (reader_ == nullptr) {
     count = std::min(wanted, memory_.size() - static_cast<std::size_t>(taken_));
     if (count > 0) std::memcpy(chunk_, memory_.data() + taken_, count);
   } else if (handle_ >= 0) {
+    // A read that a signal interrupted read nothing, and is made again.
     do {
       readError_ = reader_->read(handle_, chunk_, wanted, &count);
     } while (readError_.interrupted());
   }
   taken_ += count;
-  if (kept_ != nullptr && !readError_.failed()) kept_->append(chunk_, count);
   if (readError_.failed() || count == 0) {
     finished_ = true;
     return false;
@@ -107,15 +109,29 @@ int TextInput::readLine(char* buffer, int limit) {
     position_ = static_cast<int>(at - chunk_);
     if (lineEnd != nullptr && at == stop) break;
   }
-  if (taken > 0) {
-    buffer[taken] = '\0';
-    if (digest_ != nullptr) digest_->add(std::string_view(buffer, static_cast<std::size_t>(taken)));
-  }
+  if (taken > 0) buffer[taken] = '\0';
   return taken;
 }
 
-void TextInput::readToTheEnd() {
-  while (fill()) position_ = filled_;
+bool TextInput::readWhole(std::uint64_t size, std::string* bytes) {
+  bytes->resize(static_cast<std::size_t>(size));
+  std::size_t taken = 0;
+  while (reader_ != nullptr && handle_ >= 0 && taken < bytes->size()) {
+    std::size_t count = 0;
+    readError_ = reader_->read(handle_, bytes->data() + taken, bytes->size() - taken, &count);
+    if (readError_.interrupted()) continue;
+    if (readError_.failed() || count == 0) break;
+    taken += count;
+  }
+  bytes->resize(taken);
+  atEnd_ = finished_ = true;
+  return !readError_.failed();
+}
+
+void TextInput::takeIntoTheDigest(int end) {
+  if (digest_ == nullptr || end <= digestedTo_) return;
+  digest_->add(std::string_view(chunk_ + digestedTo_, static_cast<std::size_t>(end - digestedTo_)));
+  digestedTo_ = end;
 }
 
 bool TextInput::readWholeLine(std::string& text, std::size_t keep, bool* cut) {

@@ -44,14 +44,16 @@ class TextInput {
   // False when nothing was left to read.
   bool readWholeLine(std::string& text, std::size_t keep, bool* cut = nullptr);
 
-  // Adds every character that readLine() takes from now on to `digest` (none: no more).
-  void digestInto(Digest* digest) { digest_ = digest; }
-  // Appends every byte read from the file from now on to `bytes` as it stands, carriage
-  // returns and a Ctrl-Z included (none: no more).
-  void keepInto(std::string* bytes) { kept_ = bytes; }
-  // Reads what is left of the file, for keepInto(), without taking any of it as text: up to
-  // the end, a Ctrl-Z or a read error, as the line reads would.
-  void readToTheEnd();
+  // Reads the whole file, as it stands, into `bytes`, without taking any of it as text: at
+  // most `size` bytes, the size that it had when it was opened. False on a read error.
+  bool readWhole(std::uint64_t size, std::string* bytes);
+
+  // Adds to `digest` every byte of the file that the reads take from now on, as it stands
+  // (carriage returns included), up to the end of the last line taken when the file is closed.
+  void digestInto(Digest* digest) {
+    digest_ = digest;
+    digestedTo_ = position_;
+  }
 
   // The end-of-file indicator; a read error sets it too.
   bool atEnd() const { return atEnd_; }
@@ -67,12 +69,14 @@ class TextInput {
   // at a Ctrl-Z or on a read error.
   bool fill();
   int nextCharacter();
+  // Adds the bytes of the chunk up to `end` that are not in the digest yet.
+  void takeIntoTheDigest(int end);
 
   FileReader* reader_ = nullptr;  // none for a text in memory
   std::string_view memory_;
   const std::uint64_t mostBytes_;
   Digest* digest_ = nullptr;
-  std::string* kept_ = nullptr;
+  int digestedTo_ = 0;       // in the chunk: the bytes before it went to the digest
   std::uint64_t taken_ = 0;  // bytes read from the file
   bool stoppedAtTheLimit_ = false;
   int handle_ = -1;

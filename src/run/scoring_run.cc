@@ -163,10 +163,16 @@ class Run {
       return false;
     }
     console_.out("     * Reading old %s\n", pass.previousStandings);
-    const PreviousStandings previous = readPreviousStandings(
-        fileSystem_, dataDirectory_,
-        {pass.previousStandings, pass.layout->stateFileName, mostPlainFormBytes(*pass.layout)},
-        bulletins.value(), actingUser_);
+    const PreviousStandingsFiles previousFiles{pass.previousStandings, pass.layout->stateFileName,
+                                               mostPlainFormBytes(*pass.layout)};
+    PreviousStandings previous = readPreviousStandings(fileSystem_, dataDirectory_, previousFiles,
+                                                       bulletins.value(), actingUser_);
+    if (previous.status.ok() && !previous.matched && !check_) {
+      // Another run may have been between its plain form's rename and its state file's.
+      PairLock lock(fileSystem_, dataDirectory_, pass.layout->ansiFileName, lockWait_);
+      previous = readPreviousStandings(fileSystem_, dataDirectory_, previousFiles,
+                                       bulletins.value(), actingUser_);
+    }
     if (!succeeded(console_, previous.status)) return false;
     applyPreviousStandings(previous.previous.rows, *table_);
     // The guard below counts the rows of the plain form that the pass would replace.
@@ -215,8 +221,8 @@ class Run {
     }
     for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
     if (forTheWeb_) {
-      passes_.push_back({ranking, static_cast<int>(previous.previous.rows.size()),
-                         previous.previous.generated});
+      passes_.push_back(
+          {ranking, static_cast<int>(previous.previous.rows.size()), previous.previous.generated});
     }
     return true;
   }
@@ -265,7 +271,7 @@ class Run {
   }
 
   bool check_;
-  bool forTheWeb_;  // the files of the standings are asked for
+  bool forTheWeb_;   // the files of the standings are asked for
   long actingUser_;  // whom the state files must belong to
   const std::string& configurationPath_;
   Console& console_;

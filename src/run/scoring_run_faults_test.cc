@@ -105,8 +105,7 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
         // A state file that cannot be replaced fails nothing: the sysop is warned.
         if (const std::string state = stateFileOf(faulty.failedPath()); !state.empty()) {
           EXPECT_EQ(status, 0);
-          EXPECT_EQ(run.err(), "Warning: cannot keep DATA/" + state + ": " +
-                                   std::strerror(error) +
+          EXPECT_EQ(run.err(), "Warning: cannot keep DATA/" + state + ": " + std::strerror(error) +
                                    "; a rerun over the same bulletins will take this run's "
                                    "ranks as the previous ones.\n");
           for (const char* bulletin : kBulletins) {
@@ -294,17 +293,18 @@ TEST(ScoringRunFaults, InterruptedReadsAndWritesAreMadeAgain) {
 }
 
 // The whole run waits at most 10 seconds for the locks of its two pairs, in all: where
-// another process holds each lock for 6 seconds, the system pass gets its lock and the player
-// pass does not.
+// another process holds each lock for 3 seconds, the system pass gets its locks and the player
+// pass does not. (Without state files, each pass reads its previous standings again under its
+// pair's lock too, so that no other run stands between its two renames.)
 TEST(ScoringRunFaults, LocksOfBothPassesWaitTenSecondsInAll) {
   std::string err;
-  const auto run = memoryRun(nullptr, nullptr, nullptr, 6000, &err);
+  const auto run = memoryRun(nullptr, nullptr, nullptr, 3000, &err);
   EXPECT_EQ(run.first, 1);
   EXPECT_EQ(err, "Cannot lock /league: another process holds it.\n");
   EXPECT_EQ(run.second.at("KVSCORES.TXT"), readFile(testdata(kExpected + "KVSCORES.TXT")));
   EXPECT_EQ(run.second.at("KVPLAYER.TXT"),
             readFile(testdata("run/testdata/league-07/input/KVPLAYER.TXT")));
-  EXPECT_EQ(memoryRun(nullptr, nullptr, nullptr, 4000).first, 0);
+  EXPECT_EQ(memoryRun(nullptr, nullptr, nullptr, 2000).first, 0);
 }
 
 }  // namespace

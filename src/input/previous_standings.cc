@@ -167,7 +167,7 @@ PreviousStandings readPreviousStandings(FileReader& reader, const Directory& dir
   // A plain form too long to be one that the pass wrote is no rerun's.
   if (!standing.bytes) {
     standings.previous = std::move(standing.longer);
-    standings.standingRows = static_cast<int>(standings.previous.rows.size());
+    standings.standingRowsCounted = static_cast<int>(standings.previous.rows.size());
     return standings;
   }
   const std::uint64_t standingDigest = digestOf(*standing.bytes);
@@ -178,14 +178,18 @@ PreviousStandings readPreviousStandings(FileReader& reader, const Directory& dir
   if (standings.matched && state->bulletins == bulletins) {
     standings.previous = plainFormOf(state->previous);
     standings.previous.bytes = std::string(state->previous);
-    standings.standingRows = rankingLinesOf(*standing.bytes);
+    standings.standing = std::move(*standing.bytes);
     standings.fromStateFile = true;
   } else {
     standings.previous = plainFormOf(*standing.bytes);
     standings.previous.bytes = std::move(standing.bytes);
-    standings.standingRows = static_cast<int>(standings.previous.rows.size());
+    standings.standingRowsCounted = static_cast<int>(standings.previous.rows.size());
   }
   return standings;
+}
+
+int PreviousStandings::standingRows() const {
+  return standingRowsCounted ? *standingRowsCounted : rankingLinesOf(standing);
 }
 
 void applyPreviousStandings(const std::vector<PlainFormRow>& rows, StandingsTable& table) {

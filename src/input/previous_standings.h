@@ -82,8 +82,11 @@ struct PreviousStandings {
   // The rows and footer of the standings that the pass takes its previous ranks from.
   PlainForm previous;
   // The ranking lines of the plain form that stands, which the pass would replace: the
-  // empty-pass guard counts them.
-  int standingRows = 0;
+  // empty-pass guard counts them. Where the previous standings are another plain form's (a
+  // rerun), they are counted only when asked for, from `standing`.
+  int standingRows() const;
+  std::optional<int> standingRowsCounted;
+  std::string standing;
   // True where they are the state file's: the game's bulletins are the same as the last run's.
   bool fromStateFile = false;
   // The state file is whole and wrote the plain form that stands: the two were read as one

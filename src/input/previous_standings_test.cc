@@ -312,7 +312,7 @@ TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFo
     EXPECT_EQ(rowsOf(standings.previous), rowsOf(plainFormOf(c.previous.value_or(written))));
     EXPECT_EQ(standings.fromStateFile, c.fromStateFile);
     EXPECT_EQ(standings.matched, c.matched);
-    EXPECT_EQ(standings.standingRows, c.standingRows);
+    EXPECT_EQ(standings.standingRows(), c.standingRows);
     // The state file is read before the plain form, where it may be read at all.
     const std::vector<std::string>& events = memory.events();
     const auto stateRead = std::find(events.begin(), events.end(), "read KVSCORES.PRV");

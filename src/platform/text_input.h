@@ -87,6 +87,9 @@ class TextInput {
   int position_ = 0;
   int filled_ = 0;
   char chunk_[16384];
+  // The piece of the text being read: the chunk read from the file, or a piece of the text in
+  // memory, which is read where it stands.
+  const char* piece_ = chunk_;
 };
 
 }  // namespace kvscorer

@@ -175,8 +175,6 @@ class Run {
     }
     if (!succeeded(console_, previous.status)) return false;
     applyPreviousStandings(previous.previous.rows, *table_);
-    // The guard below counts the rows of the plain form that the pass would replace.
-    const int previousRows = previous.standingRows;
 
     // Points.
     console_.out("%s", pass.pointsLine);
@@ -193,7 +191,9 @@ class Run {
     // while the game rewrites it, or of weights all 0, rather than of a new season: the new
     // bulletin would wipe the standings, and with them the ranks that the next run reads
     // back. A sysop who starts a new season empties the plain form.
-    if (previousRows > 0 && ranking.rows.empty()) {
+    // It counts the rows of the plain form that the pass would replace, even on a rerun.
+    if (const int previousRows = ranking.rows.empty() ? previous.standingRows() : 0;
+        previousRows > 0) {
       const std::string plain = shownOnConsole(paths.plain);
       console_.err(
           "%s would list no entries, but the previous one lists %d: nothing of this pass is "

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "fuzz_support.h"
 #include "common/pass_state.h"
+#include "fuzz_support.h"
 #include "input/game_bulletins.h"
 #include "input/previous_standings.h"
 #include "platform/file_system.h"
@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readFirstBulletin(files, opened, pass, *table, &bulletins);
     readCategoryRanks(files, opened, pass, Category::kScore, *table, &bulletins);
     readCategoryRanks(files, opened, pass, Category::kNetworth, *table, &bulletins);
-    const PreviousStandings previous = readPreviousStandings(
-        files, opened, {pass.previousStandings, kNames[4], size}, bulletins.value(),
-        files.actingUser());
+    const PreviousStandings previous =
+        readPreviousStandings(files, opened, {pass.previousStandings, kNames[4], size},
+                              bulletins.value(), files.actingUser());
     applyPreviousStandings(previous.previous.rows, *table);
     if (table->count < 0 || table->count > kTableCapacity) __builtin_trap();
     for (int index = 0; index < table->count; ++index) {

@@ -98,7 +98,8 @@ std::optional<PassState> parseStateFile(std::string_view bytes, std::string_view
   }
   if (!takeLine(bytes, &line) || !labelled(line, "written", &rest)) return std::nullopt;
   const std::size_t blank = rest.find(' ');
-  if (blank == std::string_view::npos || !decimalNumber(rest.substr(0, blank), &state.writtenSize) ||
+  if (blank == std::string_view::npos ||
+      !decimalNumber(rest.substr(0, blank), &state.writtenSize) ||
       !hexNumber(rest.substr(blank + 1), &state.written)) {
     return std::nullopt;
   }

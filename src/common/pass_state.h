@@ -27,11 +27,11 @@
 namespace kvscorer {
 
 struct PassState {
-  std::string_view pass;         // the name of the pass's plain form
-  std::uint64_t bulletins = 0;   // of what the readers took of the game's bulletins
+  std::string_view pass;          // the name of the pass's plain form
+  std::uint64_t bulletins = 0;    // of what the readers took of the game's bulletins
   std::uint64_t writtenSize = 0;  // of the plain form that the pass wrote
   std::uint64_t written = 0;
-  std::string_view previous;     // the plain form that served as the previous standings
+  std::string_view previous;  // the plain form that served as the previous standings
 };
 
 // The most bytes of a state file beside the plain form that it keeps: its lines.

@@ -16,8 +16,8 @@ Status tooManyEntries(const std::string& path) {
 // Runs the ranking-line scan of the bulletin `name` with `action`, which takes a line and a
 // Status to fill in, and returns false, with the Status filled in, to end the scan there.
 template <typename Action>
-Status readBulletin(FileReader& reader, const Directory& directory, const char* name,
-                    Digest* taken, Action&& action) {
+Status readBulletin(FileReader& reader, const Directory& directory, const char* name, Digest* taken,
+                    Action&& action) {
   Status refusal;
   Digest lines;
   BulletinScan scan = scanBulletin(
@@ -89,8 +89,7 @@ Status readCategoryRanks(FileReader& reader, const Directory& directory,
   std::int16_t StandingRecord::*rank =
       score ? &StandingRecord::scoreRank : &StandingRecord::networthRank;
   NameIndex names(table);
-  return readBulletin(reader, directory, name, taken, [&](const LineBuffer& line,
-                                                           Status& refusal) {
+  return readBulletin(reader, directory, name, taken, [&](const LineBuffer& line, Status& refusal) {
     int index = names.find(nameOfLine(line));
     if (index < 0) {
       if (!pass.appendsMissingEntries) {

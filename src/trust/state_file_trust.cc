@@ -3,8 +3,7 @@
 namespace kvscorer {
 
 bool stateFileMayBeRead(const StateFileFacts& facts) {
-  return facts.owner == facts.actingUser && !facts.writableByOthers &&
-         facts.size <= facts.mostSize;
+  return facts.owner == facts.actingUser && !facts.writableByOthers && facts.size <= facts.mostSize;
 }
 
 }  // namespace kvscorer

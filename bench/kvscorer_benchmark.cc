@@ -104,13 +104,13 @@ void pass(const League& shape, const PassDescription& pass, StandingsTable& tabl
       files, data,
       {pass.previousStandings, pass.layout->stateFileName, mostPlainFormBytes(*pass.layout)},
       bulletins.value(), files.actingUser());
-  applyPreviousStandings(previous.previous.rows, table);
+  applyPreviousStandings(previous.form.rows, table);
   scoreEntries(table, settings.weights);
   const Ranking ranking = rankEntries(table, settings.weights);
   std::vector<std::string> warnings;
   LockWait wait;
   StateToKeep kept{bulletins.value(), std::nullopt};
-  if (previous.previous.bytes) kept.previous = *previous.previous.bytes;
+  if (previous.form.bytes) kept.previous = *previous.form.bytes;
   writeRankingBulletin(files, files, systemClock(), wait, data,
                        {*pass.layout, *settings.game, settings.leagueId, settings.weights, ranking},
                        &kept, &warnings);

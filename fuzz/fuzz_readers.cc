@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PreviousStandings previous =
         readPreviousStandings(files, opened, {pass.previousStandings, kNames[4], size},
                               bulletins.value(), files.actingUser());
-    applyPreviousStandings(previous.previous.rows, *table);
+    applyPreviousStandings(previous.form.rows, *table);
     if (table->count < 0 || table->count > kTableCapacity) __builtin_trap();
     for (int index = 0; index < table->count; ++index) {
       const StandingRecord& entry = table->records[index];

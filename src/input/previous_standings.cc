@@ -166,24 +166,21 @@ PreviousStandings readPreviousStandings(FileReader& reader, const Directory& dir
   }
   // A plain form too long to be one that the pass wrote is no rerun's.
   if (!standing.bytes) {
-    standings.previous = std::move(standing.longer);
-    standings.standingRowsCounted = static_cast<int>(standings.previous.rows.size());
+    standings.form = std::move(standing.longer);
+    standings.standingRowsCounted = static_cast<int>(standings.form.rows.size());
     return standings;
   }
-  const std::uint64_t standingDigest = digestOf(*standing.bytes);
-  auto wroteTheStanding = [&](const PassState& kept) {
-    return kept.writtenSize == standing.bytes->size() && kept.written == standingDigest;
-  };
-  standings.matched = state && wroteTheStanding(*state);
+  standings.matched = state && state->writtenSize == standing.bytes->size() &&
+                      state->written == digestOf(*standing.bytes);
   if (standings.matched && state->bulletins == bulletins) {
-    standings.previous = plainFormOf(state->previous);
-    standings.previous.bytes = std::string(state->previous);
+    standings.form = plainFormOf(state->previous);
+    standings.form.bytes = std::string(state->previous);
     standings.standing = std::move(*standing.bytes);
     standings.fromStateFile = true;
   } else {
-    standings.previous = plainFormOf(*standing.bytes);
-    standings.previous.bytes = std::move(standing.bytes);
-    standings.standingRowsCounted = static_cast<int>(standings.previous.rows.size());
+    standings.form = plainFormOf(*standing.bytes);
+    standings.form.bytes = std::move(standing.bytes);
+    standings.standingRowsCounted = static_cast<int>(standings.form.rows.size());
   }
   return standings;
 }

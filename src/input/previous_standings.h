@@ -79,14 +79,15 @@ struct PreviousStandingsFiles {
 
 struct PreviousStandings {
   Status status;  // the plain form could not be read
-  // The rows and footer of the standings that the pass takes its previous ranks from.
-  PlainForm previous;
+  // The plain form that the pass takes its previous ranks from: its rows and footer, and its
+  // bytes for the state file.
+  PlainForm form;
   // The ranking lines of the plain form that stands, which the pass would replace: the
   // empty-pass guard counts them. Where the previous standings are another plain form's (a
-  // rerun), they are counted only when asked for, from `standing`.
+  // rerun), they are counted only when asked for, from the bytes of the one that stands.
   int standingRows() const;
-  std::optional<int> standingRowsCounted;
-  std::string standing;
+  std::optional<int> standingRowsCounted;  // where they were counted as it was read
+  std::string standing;                    // where they were not
   // True where they are the state file's: the game's bulletins are the same as the last run's.
   bool fromStateFile = false;
   // The state file is whole and wrote the plain form that stands: the two were read as one
@@ -99,7 +100,7 @@ struct PreviousStandings {
 // The previous standings of a pass whose game bulletins gave the digest `bulletins`
 // (readFirstBulletin and readCategoryRanks), in `directory`, as the user `actingUser`: the
 // plain form's; or, where the state file stands whole for the plain form that stands now and
-// for the same bulletins, the plain form that it keeps. previous.bytes is then what the pass's
+// for the same bulletins, the plain form that it keeps. form.bytes is then what the pass's
 // state file is to keep for the next run. The state file is read first, then the plain form.
 PreviousStandings readPreviousStandings(FileReader& reader, const Directory& directory,
                                         const PreviousStandingsFiles& files,

@@ -308,8 +308,8 @@ TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFo
     const kvscorer::PreviousStandings standings = readPreviousStandings(
         memory, league, {"KVSCORES.TXT", "KVSCORES.PRV", c.mostPlainForm}, c.bulletins, -1);
     ASSERT_TRUE(standings.status.ok());
-    EXPECT_EQ(standings.previous.bytes, c.previous);
-    EXPECT_EQ(rowsOf(standings.previous), rowsOf(plainFormOf(c.previous.value_or(written))));
+    EXPECT_EQ(standings.form.bytes, c.previous);
+    EXPECT_EQ(rowsOf(standings.form), rowsOf(plainFormOf(c.previous.value_or(written))));
     EXPECT_EQ(standings.fromStateFile, c.fromStateFile);
     EXPECT_EQ(standings.matched, c.matched);
     EXPECT_EQ(standings.standingRows(), c.standingRows);

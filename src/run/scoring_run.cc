@@ -174,7 +174,7 @@ class Run {
                                        bulletins.value(), actingUser_);
     }
     if (!succeeded(console_, previous.status)) return false;
-    applyPreviousStandings(previous.previous.rows, *table_);
+    applyPreviousStandings(previous.form.rows, *table_);
 
     // Points.
     console_.out("%s", pass.pointsLine);
@@ -213,7 +213,7 @@ class Run {
     const RankingBulletin bulletin{*pass.layout, *settings_.game, settings_.leagueId,
                                    settings_.weights, ranking};
     StateToKeep state{bulletins.value(), std::nullopt};
-    if (previous.previous.bytes) state.previous = *previous.previous.bytes;
+    if (previous.form.bytes) state.previous = *previous.form.bytes;
     if (!succeeded(console_,
                    writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_, dataDirectory_,
                                         bulletin, &state, &warnings, &footer_))) {
@@ -222,7 +222,7 @@ class Run {
     for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
     if (forTheWeb_) {
       passes_.push_back(
-          {ranking, static_cast<int>(previous.previous.rows.size()), previous.previous.generated});
+          {ranking, static_cast<int>(previous.form.rows.size()), previous.form.generated});
     }
     return true;
   }

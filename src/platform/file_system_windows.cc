@@ -143,9 +143,13 @@ class WindowsFileSystem final : public FileSystem {
                  FileFacts* facts) override {
     *handle = -1;
     if (directory.handle == kNoDirectory) return directory.error;
-    HANDLE file = CreateFileA(inDirectory(directory.path, name).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // A file that may follow no link (a state file) is opened as it stands, and a link there
+    // is refused.
+    const bool itself = directory.links == LinkRule::kNone;
+    HANDLE file = CreateFileA(
+        inDirectory(directory.path, name).c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | (itself ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
     if (file == INVALID_HANDLE_VALUE) return FileError::lastSystemError();
     FileError error;
     BY_HANDLE_FILE_INFORMATION information;
@@ -156,6 +160,8 @@ class WindowsFileSystem final : public FileSystem {
       error = FileError::refusal(FileError::Kind::kNotARegularFile);
     } else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       error = FileError::refusal(FileError::Kind::kIsADirectory);
+    } else if (itself && (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      error = FileError::refusal(FileError::Kind::kNotARegularFile);
     }
     int descriptor = -1;
     if (!error.failed()) {
@@ -270,6 +276,7 @@ class WindowsFileSystem final : public FileSystem {
   FileError setOwner(int, long, long) override { return {}; }
   FileError setAccessControl(int, const std::string&) override { return {}; }
   FileError removeAccessControl(int) override { return {}; }
+  std::string readEntriesOf(const std::string&) override { return ""; }
   FileError setMode(int, unsigned) override { return {}; }
   FileError setExtendedAttribute(int, const std::string&, const std::string&) override {
     return {};
@@ -463,6 +470,8 @@ class WindowsFileSystem final : public FileSystem {
 
   // A Windows run acts as the user that started it.
   bool isSuperuser() override { return false; }
+  // Windows keeps no owners here: the files are the user's that started the run.
+  long actingUser() override { return -1; }
   Switch actAs(long) override {
     return {Switch::Outcome::kFailed, FileError::system(ERROR_NOT_SUPPORTED)};
   }

@@ -198,6 +198,9 @@ FileError openLast(Descriptor& directory, const std::string& here, const std::st
         return fail(FileError::system(opening));
       }
     }
+    // A link in the place of a file that may follow none is replaced itself: the rename
+    // puts the new file where the link stands, and nothing that it points to is touched.
+    if (walk.rule == LinkRule::kNone && use == Use::kTarget) return end(Descriptor(), {}, false);
     return follow(directory.get(), here, file, status, use, walk, found);
   }
 }

@@ -44,6 +44,9 @@ class Process {
 
   // Whether the run's effective user is the superuser.
   virtual bool isSuperuser() = 0;
+  // The user that the run acts as (its effective user), whom the owner of a file of its own
+  // must be; -1 on a platform that keeps no owners.
+  virtual long actingUser() = 0;
   // Switches the process for good to the user `owner`, with that user's groups, as cron does
   // for a job: the groups first, then the group id, then the user id.
   virtual Switch actAs(long owner) = 0;

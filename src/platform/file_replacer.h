@@ -103,6 +103,10 @@ class FileReplacer {
   virtual FileError setAccessControl(int handle, const std::string& list) = 0;
   // Takes its access control list away, where it has one; no error where it has none.
   virtual FileError removeAccessControl(int handle) = 0;
+  // The read rights of the access control list `list` (as KeptAttributes holds it): its
+  // owner's entry reads and writes, and every other entry, the mask's too, keeps its read
+  // right alone. "" where `list` is none that the platform knows.
+  virtual std::string readEntriesOf(const std::string& list) = 0;
   // Gives it the permission bits `mode`.
   virtual FileError setMode(int handle, unsigned mode) = 0;
   // Gives it the extended attribute `name` of its user.

@@ -442,6 +442,26 @@ class PosixFileSystem final : public FileSystem {
     return lastError();
   }
 
+  // The list as the kernel stores it: a version (2), then entries of a tag, the permission
+  // bits and an id, little-endian.
+  std::string readEntriesOf(const std::string& list) override {
+    constexpr std::size_t kHeader = 4;
+    constexpr std::size_t kEntry = 8;
+    constexpr unsigned kOwnersEntry = 0x01;  // ACL_USER_OBJ
+    if (list.size() < kHeader || (list.size() - kHeader) % kEntry != 0 ||
+        list.compare(0, kHeader, std::string("\x02\0\0\0", kHeader)) != 0) {
+      return "";
+    }
+    std::string read = list;
+    for (std::size_t at = kHeader; at < read.size(); at += kEntry) {
+      const unsigned tag = static_cast<unsigned char>(read[at]) |
+                           static_cast<unsigned>(static_cast<unsigned char>(read[at + 1])) << 8;
+      read[at + 2] = static_cast<char>(tag == kOwnersEntry ? 06 : read[at + 2] & 04);
+      read[at + 3] = '\0';
+    }
+    return read;
+  }
+
   FileError setMode(int handle, unsigned mode) override {
     return ::fchmod(handle, static_cast<mode_t>(mode & 0777)) == 0 ? FileError() : lastError();
   }

@@ -321,6 +321,7 @@ class WindowsFileSystem final : public FileSystem {
   FileError setOwner(int, long, long) override { return {}; }
   FileError setAccessControl(int, const std::string&) override { return {}; }
   FileError removeAccessControl(int) override { return {}; }
+  std::string readEntriesOf(const std::string&) override { return ""; }
   FileError setMode(int, unsigned) override { return {}; }
   FileError setExtendedAttribute(int, const std::string&, const std::string&) override {
     return {};

@@ -128,6 +128,16 @@ void giveKeptAttributes(FileReplacer& replacer, int handle, const KeptAttributes
   }
 }
 
+void giveReadRightsOf(FileReplacer& replacer, int handle, const KeptAttributes& of) {
+  // Read rights given to another group than that of `of` would show the file to others.
+  if (of.group >= 0 && replacer.setOwner(handle, -1, of.group).failed()) return;
+  if (!of.accessControl.empty()) {
+    replacer.setAccessControl(handle, replacer.readEntriesOf(of.accessControl));
+  } else if (!of.previous || !replacer.removeAccessControl(handle).failed()) {
+    replacer.setMode(handle, 0600 | (of.mode & 0044));
+  }
+}
+
 bool ReplacementFile::create(const Directory& directory, const std::string& name) {
   discard();
   replacer_.release(target_);
@@ -182,6 +192,14 @@ bool ReplacementFile::finish() {
   return !error_.failed();
 }
 
+bool ReplacementFile::finishUnsynced(const KeptAttributes& of) {
+  if (handle_ < 0) return false;
+  if (!error_.failed()) giveReadRightsOf(replacer_, handle_, of);
+  fail(replacer_.closeTemporary(handle_));
+  handle_ = -1;
+  return !error_.failed();
+}
+
 bool ReplacementFile::commit() {
   if (temporary_.empty() || handle_ >= 0 || error_.failed()) return false;
   fail(replacer_.rename(target_, temporary_, target_.name));
@@ -219,7 +237,8 @@ ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& direc
 }
 
 PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
-                      ReplacementFile& second, LockWait& wait) {
+                      ReplacementFile& second, LockWait& wait,
+                      const std::function<void()>& alongside) {
   PairResult result;
   DirectoryLock lock(replacer, first.target(), wait);
   if (lock.heldByAnother()) {
@@ -245,6 +264,7 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
     syncDirectoryOf(replacer, first.target());
     return result;
   }
+  if (alongside) alongside();
   result.durability = syncDirectoryOf(replacer, first.target());
   if (!result.durability.failed() &&
       second.target().directoryPath != first.target().directoryPath) {
@@ -270,6 +290,19 @@ PairResult commitTogether(FileReplacer& replacer, Process& process,
   result.durability = syncDirectoryOf(replacer, files.front()->target());
   if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
   return result;
+}
+
+PairLock::PairLock(FileReplacer& replacer, const Directory& directory, const std::string& firstName,
+                   LockWait& wait)
+    : replacer_(replacer) {
+  if (!replacer_.findTarget(directory, firstName, &target_).failed()) {
+    replacer_.lock(target_, wait, &handle_);
+  }
+}
+
+PairLock::~PairLock() {
+  replacer_.unlock(handle_);
+  replacer_.release(target_);
 }
 
 PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file) {

@@ -344,8 +344,9 @@ TEST_F(FullLeague, KilledRunLeavesEveryFileOfTheArchiveWholeOrAbsent) {
 }
 
 TEST_F(FullLeague, TwentyRunsAtOnceLeaveWholeBulletinsOfOneRunEach) {
-  // The run that reads a bulletin that another run has just written shows this week's ranks
-  // as previous ranks: a bulletin is then that of a second run in a row.
+  // A run over the same game bulletins as the run before writes what that run wrote: so does
+  // a run that reads the plain form that another run has just written, for it reads that
+  // run's state file with it, as one pair (under the pair's lock where they do not match).
   fs::path second = scratch.path() / "second";
   fs::create_directory(second);
   testing::copyFiles(reference, second);
@@ -361,11 +362,11 @@ TEST_F(FullLeague, TwentyRunsAtOnceLeaveWholeBulletinsOfOneRunEach) {
   for (const char* form : {"KVSCORES", "KVPLAYER"}) {
     const std::string ansi = readFile(league / (std::string(form) + ".ANS"));
     const std::string plain = readFile(league / (std::string(form) + ".TXT"));
-    bool first = timeless(ansi) == timeless(fresh[std::string(form) + ".ANS"]) &&
-                 timeless(plain) == timeless(fresh[std::string(form) + ".TXT"]);
-    bool secondInARow = timeless(ansi) == timeless(again.at(std::string(form) + ".ANS")) &&
-                        timeless(plain) == timeless(again.at(std::string(form) + ".TXT"));
-    EXPECT_TRUE(first || secondInARow) << form;
+    for (const std::string& name : {std::string(form) + ".ANS", std::string(form) + ".TXT"}) {
+      EXPECT_EQ(timeless(again.at(name)), timeless(fresh[name])) << name;
+    }
+    EXPECT_EQ(timeless(ansi), timeless(fresh[std::string(form) + ".ANS"])) << form;
+    EXPECT_EQ(timeless(plain), timeless(fresh[std::string(form) + ".TXT"])) << form;
     EXPECT_EQ(footerTime(ansi), footerTime(plain)) << form;
   }
 }

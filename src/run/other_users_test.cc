@@ -485,7 +485,8 @@ TEST_F(OtherUsers, LeftoversThatFillTheDiskAreRemovedFirst) {
   ProgramRun outcome = runProgram(disk);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   std::vector<std::string> files = testing::fileNames(league);
-  files.insert(files.end(), {"KVPLAYER.ANS", "KVSCORER.LCK", "KVSCORES.ANS"});
+  files.insert(files.end(),
+               {"KVPLAYER.ANS", "KVPLAYER.PRV", "KVSCORER.LCK", "KVSCORES.ANS", "KVSCORES.PRV"});
   std::sort(files.begin(), files.end());
   EXPECT_EQ(testing::fileNames(disk), files);
 }

@@ -94,6 +94,7 @@ class Run {
       : check_(check),
         forTheWeb_(forTheWeb || archive != nullptr),
         archive_(archive),
+        actingUser_(fileSystem.actingUser()),
         configurationPath_(configurationPath),
         console_(console),
         fileSystem_(fileSystem),
@@ -104,7 +105,8 @@ class Run {
 
   // One pass, in its steps: read, points, order, write. The previous plain form is read
   // before the new one replaces it: that is what makes each previous rank come from the run
-  // before.
+  // before; or, where the game's bulletins are those of the run before, the plain form that
+  // served it, which its state file keeps.
   bool pass(const PassDescription& pass) {
     // The player pass reuses the records of the system pass, from their start state.
     if (passesStarted_++ > 0) clearTable(*table_);
@@ -112,8 +114,9 @@ class Run {
     console_.screen("%s", pass.heading);
 
     // Read.
+    Digest bulletins;  // of what the readers take of the game's bulletins
     reading(pass.firstBulletin);
-    const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_);
+    const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_, &bulletins);
     if (!succeeded(console_, listed)) {
       // A data directory that could not be opened fails at its first bulletin.
       if (const std::string hint = lineOneHint(configurationPath_, dataDirectory_); !hint.empty()) {
@@ -129,19 +132,27 @@ class Run {
     }
     reading(pass.scoreBulletin);
     if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass, Category::kScore,
-                                               *table_))) {
+                                               *table_, &bulletins))) {
       return false;
     }
     reading(pass.networthBulletin);
     if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass,
-                                               Category::kNetworth, *table_))) {
+                                               Category::kNetworth, *table_, &bulletins))) {
       return false;
     }
     console_.out("     * Reading old %s\n", pass.previousStandings);
-    const PlainForm previous = readPlainForm(fileSystem_, dataDirectory_, pass.previousStandings);
+    const PreviousStandingsFiles previousFiles{pass.previousStandings, pass.layout->stateFileName,
+                                               mostPlainFormBytes(*pass.layout)};
+    PreviousStandings previous = readPreviousStandings(fileSystem_, dataDirectory_, previousFiles,
+                                                       bulletins.value(), actingUser_);
+    if (previous.status.ok() && !previous.matched && !check_) {
+      // Another run may have been between its plain form's rename and its state file's.
+      PairLock lock(fileSystem_, dataDirectory_, pass.layout->ansiFileName, lockWait_);
+      previous = readPreviousStandings(fileSystem_, dataDirectory_, previousFiles,
+                                       bulletins.value(), actingUser_);
+    }
     if (!succeeded(console_, previous.status)) return false;
-    applyPreviousStandings(previous.rows, *table_);
-    const int previousRows = static_cast<int>(previous.rows.size());
+    applyPreviousStandings(previous.form.rows, *table_);
 
     // Points.
     console_.out("%s", pass.pointsLine);
@@ -158,7 +169,9 @@ class Run {
     // while the game rewrites it, or of weights all 0, rather than of a new season: the new
     // bulletin would wipe the standings, and with them the ranks that the next run reads
     // back. A sysop who starts a new season empties the plain form.
-    if (previousRows > 0 && ranking.rows.empty()) {
+    // It counts the rows of the plain form that the pass would replace, even on a rerun.
+    if (const int previousRows = ranking.rows.empty() ? previous.standingRows() : 0;
+        previousRows > 0) {
       const std::string plain = shownOnConsole(paths.plain);
       console_.err(
           "%s would list no entries, but the previous one lists %d: nothing of this pass is "
@@ -177,14 +190,19 @@ class Run {
     std::vector<std::string> warnings;
     const RankingBulletin bulletin{*pass.layout, *settings_.game, settings_.leagueId,
                                    settings_.weights, ranking};
+    StateToKeep state{bulletins.value(), std::nullopt};
+    if (previous.form.bytes) state.previous = *previous.form.bytes;
     BulletinBytes* copies = archive_ != nullptr ? &bulletins_.emplace_back() : nullptr;
     if (!succeeded(console_,
                    writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_, dataDirectory_,
-                                        bulletin, &warnings, &footer_, copies))) {
+                                        bulletin, &state, &warnings, &footer_, copies))) {
       return false;
     }
     for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
-    if (forTheWeb_) passes_.push_back({ranking, previousRows, previous.generated});
+    if (forTheWeb_) {
+      passes_.push_back(
+          {ranking, static_cast<int>(previous.form.rows.size()), previous.form.generated});
+    }
     return true;
   }
 
@@ -288,6 +306,7 @@ class Run {
   bool check_;
   bool forTheWeb_;         // the files of the standings, or the archive, are asked for
   NightArchive* archive_;  // where the run keeps its night; nullptr for none
+  long actingUser_;        // whom the state files must belong to
   const std::string& configurationPath_;
   Console& console_;
   FileSystem& fileSystem_;
@@ -322,8 +341,12 @@ void removeDeadRunsLeftovers(FileSystem& fileSystem, const Directory& dataDirect
       targets.push_back(std::move(target));
     }
   };
+  // A state file's leftovers are beside its own name, whatever stands there.
+  Directory stateFiles = dataDirectory;
+  stateFiles.links = LinkRule::kNone;
   for (const BulletinLayout* layout : {settings.systems.layout, settings.players.layout}) {
     for (const char* name : {layout->ansiFileName, layout->plainFileName}) add(dataDirectory, name);
+    add(stateFiles, layout->stateFileName);
   }
   for (const WebFile& file : webFiles) add(here, file.path);
   removeLeftovers(fileSystem, fileSystem, targets);

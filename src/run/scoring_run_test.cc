@@ -167,11 +167,11 @@ TEST_F(League07, AFileOfTheLeagueFoundWhenTheStandingsAreWrittenFailsTheRun) {
   for (const std::string& name : kFourBulletins) {
     EXPECT_EQ(readFile(run.file(name)), readFile(testdata(expected + name))) << name;
   }
-  EXPECT_EQ(
-      fileNames(run.directory().path()),
-      (std::vector<std::string>{"BBSREG.TXT", "BBSSCORE.TXT", "BBSWORTH.TXT", "KVPLAYER.ANS",
-                                "KVPLAYER.TXT", "KVSCORER.CFG", "KVSCORER.LCK", "KVSCORES.ANS",
-                                "KVSCORES.TXT", "PLYREG.TXT", "PLYSCORE.TXT", "PLYWORTH.TXT"}));
+  EXPECT_EQ(fileNames(run.directory().path()),
+            (std::vector<std::string>{
+                "BBSREG.TXT", "BBSSCORE.TXT", "BBSWORTH.TXT", "KVPLAYER.ANS", "KVPLAYER.PRV",
+                "KVPLAYER.TXT", "KVSCORER.CFG", "KVSCORER.LCK", "KVSCORES.ANS", "KVSCORES.PRV",
+                "KVSCORES.TXT", "PLYREG.TXT", "PLYSCORE.TXT", "PLYWORTH.TXT"}));
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path() / "w.old"));
 }
 
@@ -201,6 +201,10 @@ TEST_F(League07, NextRunShowsThisRunsRanksAsPreviousRanks) {
       "BBSWORTH.TXT",
       gameBulletin({systemLine(1, "Riverside Data Hub"), systemLine(2, "The Copper Lantern"),
                     systemLine(3, "Starfall Outpost BBS"), systemLine(4, "Night Owl Exchange")}));
+  // The players' bulletins are of another day too, with the same ranks.
+  for (const char* name : {"PLYREG.TXT", "PLYSCORE.TXT", "PLYWORTH.TXT"}) {
+    run.write(name, "Day 119\r\n" + readFile(run.file(name)));
+  }
   ASSERT_EQ(run.run(), 0);
   expectGolden(readFile(run.file("KVSCORES.TXT")), "run/testdata/second-week/KVSCORES.TXT");
   expectGolden(readFile(run.file("KVPLAYER.TXT")), "run/testdata/second-week/KVPLAYER.TXT");

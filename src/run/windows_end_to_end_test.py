@@ -25,6 +25,7 @@ SAMPLE_GOLDEN = SOURCE / "run/testdata/sample-league"
 sys.path.insert(0, str(SOURCE / "run"))
 from archive_checks import ARGUMENTS, NIGHT_FILES, check, lay  # noqa: E402
 BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
+STATE_FILES = ["KVSCORES.PRV", "KVPLAYER.PRV"]
 BANNER = b"\r\nKelvaran Scorer 1.0 by Vozavor Zodod\r\n"
 
 
@@ -109,10 +110,20 @@ def second_run_replaces_every_bulletin():
     directory = league()
     assert run(directory)[0] == 0
     first = {name: (directory / name).read_bytes() for name in BULLETINS}
+    # A rerun over the same bulletins writes what the first run wrote, the date and time aside,
+    # from the state files beside the plain forms.
+    status, _, err = run(directory)
+    assert (status, err) == (0, b""), err
+    for name in BULLETINS:
+        assert timeless((directory / name).read_bytes()) == timeless(first[name]), name
+    for state in STATE_FILES:
+        assert (directory / state).is_file(), state
+        (directory / state).unlink()
+    # Without them, the next run takes the plain forms: the rows stay, and each previous rank
+    # is now this week's overall rank.
     status, _, err = run(directory)
     assert status == 0, err
     inputs = files(directory)
-    # The rows stay; each previous rank is now this week's overall rank.
     for name in ["KVSCORES.TXT", "KVPLAYER.TXT"]:
         rows = [line for line in (directory / name).read_bytes().split(b"\r\n") if line.startswith(b"(")]
         assert rows, name
@@ -201,7 +212,8 @@ def read_only_bulletin():
     assert err == b"Cannot open .\\KVSCORES.TXT for writing: Permission denied.\r\n", err
     for name, data in before.items():
         assert (directory / name).read_bytes() == data, name
-    assert files(directory) == inputs, files(directory)
+    # The lock file stays, once a run has taken the lock (here to read the previous standings).
+    assert [name for name in files(directory) if name != "KVSCORER.LCK"] == inputs, files(directory)
 
 
 def standings_never_take_a_file_of_the_run():

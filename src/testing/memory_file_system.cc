@@ -245,6 +245,24 @@ FileError MemoryFileSystem::removeAccessControl(int handle) {
   return event("remove-acl", baseName(open_.at(handle).path));
 }
 
+std::string MemoryFileSystem::readEntriesOf(const std::string& list) {
+  std::string read;
+  std::size_t at = 0;
+  while (at < list.size()) {
+    const std::size_t end = std::min(list.find(',', at), list.size());
+    std::string entry = list.substr(at, end - at);
+    if (entry.size() >= 3) {
+      const bool owners = entry.starts_with("user::");
+      const bool reads = entry[entry.size() - 3] == 'r';
+      entry.replace(entry.size() - 3, 3, owners ? "rw-" : reads ? "r--" : "---");
+    }
+    if (!read.empty()) read += ',';
+    read += entry;
+    at = end + 1;
+  }
+  return read;
+}
+
 FileError MemoryFileSystem::setMode(int handle, unsigned mode) {
   char octal[8];
   std::snprintf(octal, sizeof octal, "%04o", mode);

@@ -71,6 +71,9 @@ class MemoryFileSystem final : public FileSystem {
   FileError setOwner(int handle, long owner, long group) override;
   FileError setAccessControl(int handle, const std::string& list) override;
   FileError removeAccessControl(int handle) override;
+  // A list as a test gives it, "user::rw-,user:nobody:rw-,mask::rw-,other::r--": "rw-" for
+  // the owner's entry, and every other entry with its "r" alone.
+  std::string readEntriesOf(const std::string& list) override;
   FileError setMode(int handle, unsigned mode) override;
   FileError setExtendedAttribute(int handle, const std::string& name,
                                  const std::string& value) override;

@@ -162,13 +162,18 @@ FileError FaultyFileSystem::open(const Directory& directory, const std::string& 
   if (fails(FileCall::kOpenForReading, shownPath(directory, name))) {
     return FileError::system(error_);
   }
-  return real_.open(directory, name, handle, facts);
+  FileError error = real_.open(directory, name, handle, facts);
+  if (!error.failed()) reading_[*handle] = name;
+  return error;
 }
 FileError FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t* count) {
   *count = 0;
   if (fails(FileCall::kRead, "")) return FileError::system(error_);
   FileError error = real_.read(handle, buffer, size, count);
   bytesRead_ += *count;
+  if (auto input = reading_.find(handle); input != reading_.end()) {
+    bytesReadOf_[input->second] += *count;
+  }
   return error;
 }
 FileError FaultyFileSystem::createTemporary(const ReplacementTarget& target,
@@ -191,6 +196,7 @@ FileError FaultyFileSystem::sync(int handle) {
   return fails(FileCall::kSync, written_[handle]) ? FileError::system(error_) : real_.sync(handle);
 }
 FileError FaultyFileSystem::close(int handle) {
+  reading_.erase(handle);
   return real_.close(handle);
 }
 FileError FaultyFileSystem::closeTemporary(int handle) {

@@ -155,8 +155,12 @@ class FaultyFileSystem final : public FileSystem {
   }
 
   int calls(FileCall call) const { return counts_[static_cast<int>(call)]; }
-  // How many bytes all reads of inputs have read.
+  // How many bytes all reads of inputs have read; and the reads of the inputs named `name`.
   std::uint64_t bytesRead() const { return bytesRead_; }
+  std::uint64_t bytesReadOf(const std::string& name) const {
+    auto found = bytesReadOf_.find(name);
+    return found == bytesReadOf_.end() ? 0 : found->second;
+  }
   // The path that the failed call was about: the file created, written, closed, renamed
   // into place, copied or removed.
   const std::string& failedPath() const { return failedPath_; }
@@ -204,6 +208,7 @@ class FaultyFileSystem final : public FileSystem {
   FileError setOwner(int handle, long owner, long group) override;
   FileError setAccessControl(int handle, const std::string& list) override;
   FileError removeAccessControl(int handle) override;
+  std::string readEntriesOf(const std::string& list) override { return real_.readEntriesOf(list); }
   FileError setMode(int handle, unsigned mode) override;
   FileError setExtendedAttribute(int handle, const std::string& name,
                                  const std::string& value) override;
@@ -250,8 +255,10 @@ class FaultyFileSystem final : public FileSystem {
   int error_ = 0;
   int counts_[static_cast<int>(FileCall::kCount)] = {};
   std::uint64_t bytesRead_ = 0;
-  std::map<int, std::string> written_;  // handles being written, and their paths
-  std::map<int, std::string> copies_;   // copies of a previous file, which the copy call fails
+  std::map<std::string, std::uint64_t> bytesReadOf_;  // by the name opened
+  std::map<int, std::string> reading_;                // inputs open, and their names
+  std::map<int, std::string> written_;                // handles being written, and their paths
+  std::map<int, std::string> copies_;  // copies of a previous file, which the copy call fails
   std::string failedPath_;
   std::vector<std::string> events_;
   std::function<void(const ReplacementTarget&, const std::string&, const std::string&)>

@@ -471,9 +471,14 @@ TEST(NightArchive, EveryFailedFileCallLeavesEachFileWholeOrAsItWas) {
       testing::FaultyFileSystem faulty(kind, failAt,
                                        kind == testing::FileCall::kSyncDirectory ? EIO : ENOSPC);
       league.fileSystem = &faulty;
-      EXPECT_EQ(league.run(at(3, 2)), 1);
-      EXPECT_TRUE(league.err().starts_with("Cannot ")) << league.err();
-      ++failed;
+      const int status = league.run(at(3, 2));
+      // A pass's state file that cannot be kept fails nothing, with its warning.
+      const bool stateFile = faulty.failedPath().ends_with(".PRV") ||
+                             faulty.failedPath().find(".PRV.") != std::string::npos;
+      EXPECT_EQ(status, stateFile ? 0 : 1) << faulty.failedPath();
+      EXPECT_TRUE(league.err().starts_with(stateFile ? "Warning: cannot keep " : "Cannot "))
+          << league.err();
+      failed += stateFile ? 0 : 1;
       const auto now = everything(league);
       for (const auto& [path, bytes] : now) {
         EXPECT_FALSE(isTemporary(path)) << path;

@@ -132,7 +132,8 @@ void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
                             LockWait& lockWait, const Directory& directory,
                             const RankingBulletin& content, const StateToKeep* state,
-                            std::vector<std::string>* warnings, DateTime* footer) {
+                            std::vector<std::string>* warnings, DateTime* footer,
+                            BulletinBytes* copies) {
   const BulletinLayout& layout = content.layout;
   const BulletinPaths paths = bulletinPaths(layout, directory.path);
   BulletinPair bulletin(replacer, process);
@@ -144,6 +145,10 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   }
   if (!bulletin.plain().create(directory, layout.plainFileName)) {
     return cannotCreate(paths.plain, bulletin.plain());
+  }
+  if (copies != nullptr) {
+    bulletin.ansi().keepCopyIn(&copies->ansi);
+    bulletin.plain().keepCopyIn(&copies->plain);
   }
 
   bulletin.write(kBannerLine, kVersionText);

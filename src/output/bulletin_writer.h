@@ -130,19 +130,27 @@ struct StateToKeep {
   std::optional<std::string_view> previous;
 };
 
+// The bytes of both forms of a bulletin as they were written, for a copy of them elsewhere
+// (the night of an archive).
+struct BulletinBytes {
+  std::string ansi;
+  std::string plain;
+};
+
 // Writes `bulletin` into `directory`, with the date and time of `clock` in its footer, which
-// it gives in `footer` where that is given. Waits for the directory's lock at most what is
-// left of `lockWait`. Fails, with the message, when a form cannot be replaced. Where `state`
-// is given, the layout's state file in `directory` is replaced too, under the lock once both
-// forms are in place: it follows no link, replaces any that stands in its place, takes the
-// read rights of the plain form, and is not made durable; a failure to replace it fails
-// nothing. Adds to `warnings` what the sysop should know of a bulletin that went into place (a
-// form with other hard links, which keep the previous bulletin; a state file that could not be
-// kept).
+// it gives in `footer` where that is given, and the bytes of both forms in `copies` where that
+// is given. Waits for the directory's lock at most what is left of `lockWait`. Fails, with
+// the message, when a form cannot be replaced. Where `state` is given, the layout's state file
+// in `directory` is replaced too, under the lock once both forms are in place: it follows no
+// link, replaces any that stands in its place, takes the read rights of the plain form, and is
+// not made durable; a failure to replace it fails nothing. Adds to `warnings` what the sysop
+// should know of a bulletin that went into place (a form with other hard links, which keep the
+// previous bulletin; a state file that could not be kept).
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
                             LockWait& lockWait, const Directory& directory,
                             const RankingBulletin& bulletin, const StateToKeep* state,
-                            std::vector<std::string>* warnings, DateTime* footer = nullptr);
+                            std::vector<std::string>* warnings, DateTime* footer = nullptr,
+                            BulletinBytes* copies = nullptr);
 
 // Whether writeRankingBulletin could replace both forms of `layout` in `directory`, found
 // without writing anything. Fails, with the writer's message, where the writer could not.

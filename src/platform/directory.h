@@ -42,6 +42,13 @@ struct Directory {
   // Its files may only be found on a way of the superuser's own directories (a run of the
   // superuser that stays so); a lookup that passes another user's fails with foreignWay().
   bool superusersWayOnly = false;
+  // Its files are those of the user that the run acts as alone, though others may write the
+  // directory that holds it (a night of the archive, opened by openSubdirectory): a file in it
+  // is read only where that user owns it and no group or other user may write it
+  // (trust/archive_trust.h), and is replaced with no write right for them, never through a
+  // link, nor keeping anything of a file that is not that user's. Its lookups follow no link
+  // (LinkRule::kNone).
+  bool ownFilesOnly = false;
 };
 
 // The current directory, whose files are looked up by `links`.

@@ -38,6 +38,13 @@ class FileReader {
   virtual Directory openDirectory(const Directory& from, const std::string& path,
                                   LinkRule links) = 0;
   virtual void closeDirectory(Directory& directory) = 0;
+  // Opens the directory `name` (one part, no path) of `directory` as it stands there, never
+  // through a link, for files that are the acting user's alone (Directory::ownFilesOnly), and
+  // fills `facts` with its owner and whether its group or other users may write it. Shown as
+  // `name` in `directory`; it carries why where it could not be opened (a link or no
+  // directory there: "Too many levels of symbolic links", "Not a directory").
+  virtual Directory openSubdirectory(const Directory& directory, const std::string& name,
+                                     FileFacts* facts) = 0;
 
   // Opens the regular file `name` (a relative path) of `directory` for reading, without ever
   // waiting: a FIFO, a device or a directory is refused (kNotARegularFile, kIsADirectory).

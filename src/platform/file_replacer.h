@@ -116,6 +116,10 @@ class FileReplacer {
   // Replaces `to` with `from`, both beside the target, in one step.
   virtual FileError rename(const ReplacementTarget& target, const std::string& from,
                            const std::string& to) = 0;
+  // Puts `from` in place as `to`, both beside the target, in one step, only where nothing
+  // stands as `to` yet: nameTaken() where anything does. A file so made is made exclusively.
+  virtual FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                              const std::string& to) = 0;
   virtual FileError remove(const ReplacementTarget& target, const std::string& name) = 0;
   // Makes the renames in the target's directory durable. The system's own error where that
   // failed, also where its file system cannot sync a directory at all.
@@ -133,6 +137,11 @@ class FileReplacer {
   // `wait` for another process to let go of it (kLockHeld), and takes off what it waited.
   virtual FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) = 0;
   virtual void unlock(int handle) = 0;
+
+  // Makes the directory `name` (one part, no path) in `directory`, as the user that the run
+  // acts as, writable by that user alone: mode 0755 less the umask, with what the directory
+  // gives its new entries besides. nameTaken() where anything stands there already.
+  virtual FileError makeDirectory(const Directory& directory, const std::string& name) = 0;
 
   // The names in the target's directory, without "." and "..".
   virtual FileError list(const ReplacementTarget& target, std::vector<std::string>* names) = 0;

@@ -26,6 +26,7 @@
 #include "platform/interruptions.h"
 #include "platform/lookup_posix.h"
 #include "trust/acting_user.h"
+#include "trust/archive_trust.h"
 #include "trust/passwd_answer.h"
 
 namespace kvscorer {
@@ -154,6 +155,12 @@ bool usableLockFile(int descriptor, struct stat* status) {
          status->st_uid == ::geteuid();
 }
 
+// What the rules of an archive's files take of a file's status, as the user that the run acts as.
+ArchivedFacts archivedFactsOf(const struct stat& status) {
+  return {S_ISDIR(status.st_mode), static_cast<long>(status.st_uid), static_cast<long>(::geteuid()),
+          (status.st_mode & (S_IWGRP | S_IWOTH)) != 0};
+}
+
 FileIdentity identityOf(const struct stat& status) {
   return {true, static_cast<unsigned long long>(status.st_dev),
           static_cast<unsigned long long>(status.st_ino)};
@@ -202,6 +209,37 @@ class PosixFileSystem final : public FileSystem {
     directory.handle = kNoDirectory;
   }
 
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override {
+    *facts = {};
+    Directory opened;
+    opened.path = shownPath(directory, name);
+    opened.links = LinkRule::kNone;
+    opened.ownFilesOnly = true;
+    opened.actingUser = directory.actingUser;
+    opened.superusersWayOnly = directory.superusersWayOnly;
+    if (directory.handle == kNoDirectory) {
+      opened.error = directory.error;
+      return opened;
+    }
+    // Never through a link: O_NOFOLLOW refuses one that stands there (ELOOP).
+    Descriptor file(::openat(descriptorOf(directory), name.c_str(),
+                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (!file.valid() || ::fstat(file.get(), &status) != 0) {
+      opened.error = lastError();
+      return opened;
+    }
+    facts->owner = static_cast<long>(status.st_uid);
+    facts->writableByOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    opened.owner = facts->owner;
+    opened.fileSystem = directory.fileSystem;
+    opened.way = directory.way;
+    opened.way.push_back(facts->owner);
+    opened.handle = file.release();
+    return opened;
+  }
+
   FileError open(const Directory& directory, const std::string& name, int* handle,
                  FileFacts* facts) override {
     *handle = -1;
@@ -231,6 +269,9 @@ class PosixFileSystem final : public FileSystem {
       status = found.status;
     }
     if (FileError error = whyNotRegular(status); error.failed()) return error;
+    if (directory.ownFilesOnly && !archivedFileMayBeRead(archivedFactsOf(status))) {
+      return FileError::refusal(FileError::Kind::kPermissionDenied);
+    }
     if (::fcntl(file.get(), F_SETFL, O_RDONLY) != 0) return lastError();
     if (facts != nullptr) {
       facts->owner = static_cast<long>(status.st_uid);
@@ -305,7 +346,12 @@ class PosixFileSystem final : public FileSystem {
       }
     }
     KeptAttributes kept;
-    if (!found.file.valid()) {
+    // In a directory of the acting user's own files, a file of another user's, or one that
+    // others may write, is replaced as a new file would be: nothing of it is kept.
+    const bool another = directory.ownFilesOnly && found.file.valid() &&
+                         S_ISREG(found.status.st_mode) &&
+                         !archivedFileMayBeRead(archivedFactsOf(found.status));
+    if (!found.file.valid() || another) {
       kept.mode = 0666 & ~currentUmask();
     } else {
       const struct stat& status = found.status;
@@ -336,7 +382,7 @@ class PosixFileSystem final : public FileSystem {
     }
     target->place = placeOf(found);
     target->directory = holder >= 0 ? holder : found.directory.release();
-    target->file = found.readable ? found.file.release() : -1;
+    target->file = found.readable && !another ? found.file.release() : -1;
     target->directoryPath = found.directoryPath;
     target->name = found.name;
     target->path = found.path;
@@ -430,6 +476,21 @@ class PosixFileSystem final : public FileSystem {
                    const std::string& to) override {
     if (::renameat(target.directory, from.c_str(), target.directory, to.c_str()) != 0) {
       return lastError();
+    }
+    forgetTemporaryFile(target, from);
+    return {};
+  }
+
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override {
+    if (::renameat2(target.directory, from.c_str(), target.directory, to.c_str(),
+                    RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return lastError();
+      // A file system without the flag: a second name made exclusively, then the first gone.
+      if (::linkat(target.directory, from.c_str(), target.directory, to.c_str(), 0) != 0) {
+        return lastError();
+      }
+      ::unlinkat(target.directory, from.c_str(), 0);
     }
     forgetTemporaryFile(target, from);
     return {};
@@ -544,6 +605,13 @@ class PosixFileSystem final : public FileSystem {
 
   void unlock(int handle) override {
     if (handle >= 0) ::close(handle);
+  }
+
+  FileError makeDirectory(const Directory& directory, const std::string& name) override {
+    if (directory.handle == kNoDirectory) return directory.error;
+    if (::mkdirat(descriptorOf(directory), name.c_str(), 0755) != 0) return lastError();
+    directoryMade(shownPath(directory, name));
+    return {};
   }
 
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override {

@@ -135,7 +135,52 @@ class WindowsFileSystem final : public FileSystem {
     return directory;
   }
 
-  void closeDirectory(Directory& directory) override { directory.handle = kNoDirectory; }
+  void closeDirectory(Directory& directory) override {
+    if (auto held = heldDirectories_.find(directory.handle); held != heldDirectories_.end()) {
+      CloseHandle(held->second);
+      heldDirectories_.erase(held);
+    }
+    directory.handle = kNoDirectory;
+  }
+
+  // The directory itself, never a link or junction in its place, is opened as a handle that
+  // lets no one rename or remove it while the run holds it: its files are then reached by the
+  // path of the very directory that was checked.
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override {
+    *facts = {};
+    Directory opened;
+    opened.path = shownPath(directory, name);
+    opened.links = LinkRule::kNone;
+    opened.ownFilesOnly = true;
+    opened.actingUser = directory.actingUser;
+    if (directory.handle == kNoDirectory) {
+      opened.error = directory.error;
+      return opened;
+    }
+    HANDLE held = CreateFileA(opened.path.c_str(), FILE_LIST_DIRECTORY,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+      opened.error = FileError::lastSystemError();
+      return opened;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(held, &information)) {
+      opened.error = FileError::lastSystemError();
+    } else if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      opened.error = FileError::system(ERROR_CANT_ACCESS_FILE);
+    } else if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      opened.error = FileError::system(ERROR_DIRECTORY);
+    }
+    if (opened.error.failed()) {
+      CloseHandle(held);
+      return opened;
+    }
+    opened.handle = nextHeld_++;
+    heldDirectories_[opened.handle] = held;
+    return opened;
+  }
 
   // The name is opened once, and what it is comes from that handle: a directory (opened with
   // backup semantics, as only a directory can be) or a device is refused.
@@ -292,6 +337,17 @@ class WindowsFileSystem final : public FileSystem {
     return {};
   }
 
+  // Without MOVEFILE_REPLACE_EXISTING, a name that stands already is never replaced.
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override {
+    if (!MoveFileExA(pathOf(target, from).c_str(), pathOf(target, to).c_str(),
+                     MOVEFILE_WRITE_THROUGH)) {
+      return FileError::lastSystemError();
+    }
+    forgetTemporaryFile(target, from);
+    return {};
+  }
+
   FileError remove(const ReplacementTarget& target, const std::string& name) override {
     if (!DeleteFileA(pathOf(target, name).c_str())) return FileError::lastSystemError();
     forgetTemporaryFile(target, name);
@@ -394,6 +450,14 @@ class WindowsFileSystem final : public FileSystem {
     locks_[handle] = INVALID_HANDLE_VALUE;
   }
 
+  FileError makeDirectory(const Directory& directory, const std::string& name) override {
+    if (directory.handle == kNoDirectory) return directory.error;
+    if (!CreateDirectoryA(shownPath(directory, name).c_str(), nullptr)) {
+      return FileError::lastSystemError();
+    }
+    return {};
+  }
+
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override {
     names->clear();
     WIN32_FIND_DATAA found;
@@ -481,6 +545,10 @@ class WindowsFileSystem final : public FileSystem {
   HANDLE locks_[kLocks] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
                            INVALID_HANDLE_VALUE};
   std::map<int, std::uint64_t> remaining_;
+  // The directories opened by openSubdirectory, held until they are closed, by their handles
+  // of the seam (the others, found by their paths, are 0).
+  std::map<int, HANDLE> heldDirectories_;
+  int nextHeld_ = 1;
   char copyBuffer_[65536];
 };
 

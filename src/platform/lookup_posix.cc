@@ -309,4 +309,21 @@ void setLookupStepHook(std::function<void(const std::string& part)> hook) {
   stepHook() = std::move(hook);
 }
 
+namespace {
+
+std::function<void(const std::string&)>& madeHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void setDirectoryMadeHook(std::function<void(const std::string& path)> hook) {
+  madeHook() = std::move(hook);
+}
+
+void directoryMade(const std::string& path) {
+  if (madeHook()) madeHook()(path);
+}
+
 }  // namespace kvscorer

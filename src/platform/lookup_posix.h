@@ -99,4 +99,11 @@ FileSystemKind fileSystemKindOf(int descriptor);
 // that moment. Empty outside tests.
 void setLookupStepHook(std::function<void(const std::string& part)> hook);
 
+// For tests only: called once makeDirectory has made a directory, before anything uses it,
+// with its path as messages show it, so that a test can swap what stands there at exactly
+// that moment. Empty outside tests.
+void setDirectoryMadeHook(std::function<void(const std::string& path)> hook);
+// Calls that hook, where one is set.
+void directoryMade(const std::string& path);
+
 }  // namespace kvscorer

@@ -149,6 +149,12 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
     fail(error);
     return false;
   }
+  // A file of the acting user's own is never one that others may write, whatever the umask or
+  // the list that it had: no write bit for its group or other users, and no list.
+  if (directory.ownFilesOnly) {
+    target_.kept.mode &= ~0022u;
+    target_.kept.accessControl.clear();
+  }
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string temporary = temporaryNameFor(process_, target_.name, "tmp");
     error = replacer_.createTemporary(target_, temporary, &handle_);
@@ -165,6 +171,7 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
 }
 
 void ReplacementFile::write(std::string_view bytes) {
+  if (copy_ != nullptr) copy_->append(bytes);
   if (handle_ < 0 || error_.failed() || bytes.empty()) return;
   FileError error;
   // A write that a signal interrupted wrote nothing, and is made again.
@@ -196,6 +203,14 @@ bool ReplacementFile::finishUnsynced(const KeptAttributes& of) {
 bool ReplacementFile::commit() {
   if (temporary_.empty() || handle_ >= 0 || error_.failed()) return false;
   fail(replacer_.rename(target_, temporary_, target_.name));
+  if (error_.failed()) return false;
+  temporary_.clear();
+  return true;
+}
+
+bool ReplacementFile::commitNew() {
+  if (temporary_.empty() || handle_ >= 0 || error_.failed()) return false;
+  fail(replacer_.renameNew(target_, temporary_, target_.name));
   if (error_.failed()) return false;
   temporary_.clear();
   return true;
@@ -255,6 +270,24 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
       second.target().directoryPath != first.target().directoryPath) {
     result.durability = syncDirectoryOf(replacer, second.target());
   }
+  if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
+  return result;
+}
+
+PairResult commitTogether(FileReplacer& replacer, Process& process,
+                          const std::vector<ReplacementFile*>& files) {
+  PairResult result;
+  if (files.empty()) return result;
+  {
+    InterruptionsHeld held(process);
+    for (ReplacementFile* file : files) {
+      if (!file->commit()) {
+        result.outcome = PairOutcome::kFirstFailed;
+        return result;
+      }
+    }
+  }
+  result.durability = syncDirectoryOf(replacer, files.front()->target());
   if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
   return result;
 }

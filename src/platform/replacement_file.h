@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/directory.h"
 #include "platform/file_replacer.h"
@@ -60,6 +61,9 @@ class ReplacementFile final : public ByteSink {
 
   // Writes `bytes` as they are. A failure is remembered and reported by finish().
   void write(std::string_view bytes) override;
+  // From now on, appends every byte written to `copy` as well (for a second file of the same
+  // bytes, as the archive keeps a night's bulletins).
+  void keepCopyIn(std::string* copy) { copy_ = copy; }
 
   // Gives the temporary file the attributes that it keeps, makes it durable and closes it.
   // False when any write, the sync or the close failed.
@@ -71,6 +75,9 @@ class ReplacementFile final : public ByteSink {
   bool finishUnsynced(const KeptAttributes& of);
   // Renames the finished temporary file over the file it replaces. False when it failed.
   bool commit();
+  // Renames it into the target's place only where nothing stands there yet, so that the file
+  // is made exclusively: false when it failed, with error().nameTaken() where something stood.
+  bool commitNew();
   // Closes and removes the temporary file, if any; the target is left alone.
   void discard();
 
@@ -95,6 +102,7 @@ class ReplacementFile final : public ByteSink {
   int handle_ = -1;
   FileError error_;
   std::string failedDirectory_;
+  std::string* copy_ = nullptr;
 
   friend PairResult commitPair(FileReplacer&, Process&, ReplacementFile&, ReplacementFile&,
                                LockWait&, const std::function<void()>&);
@@ -171,5 +179,14 @@ class PairLock {
 // synced after the rename. It takes no lock: its one rename is whole. The outcome is
 // kInPlace, kFirstFailed or kNotDurable.
 PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file);
+
+// Puts finished replacements whose targets share one directory into place, one rename after
+// the other in their order, with the signals held back, and then syncs that directory once:
+// for files that are each of use alone and whose directory is made durable once for all (a
+// night of the archive, its index). It takes no lock. The outcome is kInPlace; kFirstFailed,
+// where a rename failed (that file's error() says why; those before it are in place, those
+// after it are not); or kNotDurable.
+PairResult commitTogether(FileReplacer& replacer, Process& process,
+                          const std::vector<ReplacementFile*>& files);
 
 }  // namespace kvscorer

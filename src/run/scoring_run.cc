@@ -1,10 +1,13 @@
 #include "run/scoring_run.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/banner.h"
 #include "common/game.h"
+#include "common/league_mark.h"
+#include "common/shown_name.h"
 #include "common/version.h"
 #include "input/game_bulletins.h"
 #include "input/previous_standings.h"
@@ -16,6 +19,7 @@
 #include "platform/leftovers.h"
 #include "run/command_line.h"
 #include "run/configuration.h"
+#include "run/night_archive.h"
 #include "run/owner_switch.h"
 #include "run/standings_guard.h"
 #include "scoring/category_points.h"
@@ -85,9 +89,11 @@ bool succeeded(Console& console, const Status& status) {
 class Run {
  public:
   Run(Console& console, FileSystem& fileSystem, Clock& clock, const std::string& configurationPath,
-      const Settings& settings, const Directory& dataDirectory, bool check, bool forTheWeb)
+      const Settings& settings, const Directory& dataDirectory, bool check, bool forTheWeb,
+      NightArchive* archive = nullptr)
       : check_(check),
-        forTheWeb_(forTheWeb),
+        forTheWeb_(forTheWeb || archive != nullptr),
+        archive_(archive),
         actingUser_(fileSystem.actingUser()),
         configurationPath_(configurationPath),
         console_(console),
@@ -186,9 +192,10 @@ class Run {
                                    settings_.weights, ranking};
     StateToKeep state{bulletins.value(), std::nullopt};
     if (previous.form.bytes) state.previous = *previous.form.bytes;
+    BulletinBytes* copies = archive_ != nullptr ? &bulletins_.emplace_back() : nullptr;
     if (!succeeded(console_,
                    writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_, dataDirectory_,
-                                        bulletin, &state, &warnings, &footer_))) {
+                                        bulletin, &state, &warnings, &footer_, copies))) {
       return false;
     }
     for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
@@ -199,36 +206,85 @@ class Run {
     return true;
   }
 
-  // The files of the standings, after both pairs of bulletins are in place: the JSON file,
-  // then the page, each from the rankings of both passes and the instant of the player
-  // bulletin's footer, each in no place of `guarded`, nor the page in the JSON file's. The
-  // first that fails ends the run; the bulletins stay replaced.
-  bool writeWebFiles(const Directory& here, const std::vector<WebFile>& files,
-                     GuardedPlaces guarded) {
-    if (files.empty()) return true;
+  // The standings for the web, after both pairs of bulletins are in place: from the rankings
+  // of both passes and the instant of the player bulletin's footer, with each table's season
+  // where the run keeps an archive of nights. None with --check.
+  WebStandings webStandings() {
     WebStandings standings;
-    if (!check_) {
-      standings = webStandingsOf(*settings_.game, settings_.leagueId, settings_.weights, footer_,
-                                 passes_.at(0), passes_.at(1));
+    if (check_ || !forTheWeb_) return standings;
+    standings = webStandingsOf(*settings_.game, settings_.leagueId, settings_.weights, footer_,
+                               passes_.at(0), passes_.at(1));
+    if (archive_ != nullptr) {
+      archive_->addSeason(standings, settings_.systems.layout->plainFileName,
+                          settings_.players.layout->plainFileName);
     }
-    // The page links to the JSON file where both are written.
+    return standings;
+  }
+
+  // The files of the standings: the JSON file, then the page, each in no place of `guarded`,
+  // nor the page in the JSON file's. The first that fails ends the run; the bulletins stay
+  // replaced.
+  bool writeWebFiles(const Directory& here, const std::vector<WebFile>& files,
+                     const WebStandings& standings, GuardedPlaces guarded) {
+    if (files.empty()) return true;
+    // The page links to the JSON file where both are written, and to the archive's index and
+    // the night before where the archive lies beside it or below.
     PageLinks links;
     if (files.size() == 2) links.json = jsonLinkOf(files[1].path, files[0].path);
+    if (archive_ != nullptr && !check_ && !files.back().json) {
+      archive_->addLinksFrom(files.back().path, links);
+    }
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     for (const WebFile& file : files) {
       console_.out(creating, shownOnConsole(file.path).c_str());
+      // The JSON file's bytes are the night's standings in the archive too.
+      if (!check_ && file.json) json_ = standingsJson(standings);
       FilePlace place;
-      const Status written = check_
-                                 ? checkStandingsFile(fileSystem_, here, file.path)
-                                 : writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
-                                                      file.json ? standingsJson(standings)
-                                                                : standingsHtml(standings, links),
-                                                      guarded, &place);
+      Status written;
+      if (check_) {
+        written = checkStandingsFile(fileSystem_, here, file.path);
+      } else if (file.json) {
+        written =
+            writeStandingsFile(fileSystem_, fileSystem_, here, file.path, json_, guarded, &place);
+      } else {
+        written = writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
+                                     standingsHtml(standings, links), guarded, &place);
+      }
       if (!succeeded(console_, written)) return false;
       guarded.standings.push_back(place);
     }
     return true;
   }
+
+  // Tonight's night in the archive, after the files of the standings: its bulletins as the
+  // pairs wrote them, its standings and its page; then the archive's index. With --check,
+  // whether they could be written, for the night of the clock's date.
+  bool keepTheNight(const WebStandings& standings) {
+    if (archive_ == nullptr) return true;
+    std::vector<std::string> names;
+    for (const BulletinLayout* layout : {settings_.systems.layout, settings_.players.layout}) {
+      names.insert(names.end(), {layout->ansiFileName, layout->plainFileName});
+    }
+    if (check_) {
+      const DateTime now = clock_.now();
+      const NightDate date{now.year, now.month, now.day};
+      console_.out("     * Would keep the night in %s\n\r",
+                   shownOnConsole(archive_->nightPath(date)).c_str());
+      return succeeded(console_, archive_->check(date, names));
+    }
+    console_.out("     * Keeping the night in %s\n\r",
+                 shownOnConsole(archive_->nightPath()).c_str());
+    std::vector<KeptBulletin> bulletins;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const BulletinBytes& pass = bulletins_.at(i / 2);
+      bulletins.push_back({names[i], i % 2 == 0 ? &pass.ansi : &pass.plain});
+    }
+    return succeeded(console_,
+                     archive_->keep(standings, bulletins, json_.empty() ? nullptr : &json_));
+  }
+
+  // The run's one wait for locks, for the archive's lock too.
+  LockWait& lockWait() { return lockWait_; }
 
  private:
   // Where the first-category bulletin that line 3 picks is missing and the other one of the
@@ -248,8 +304,9 @@ class Run {
   }
 
   bool check_;
-  bool forTheWeb_;   // the files of the standings are asked for
-  long actingUser_;  // whom the state files must belong to
+  bool forTheWeb_;         // the files of the standings, or the archive, are asked for
+  NightArchive* archive_;  // where the run keeps its night; nullptr for none
+  long actingUser_;        // whom the state files must belong to
   const std::string& configurationPath_;
   Console& console_;
   FileSystem& fileSystem_;
@@ -266,6 +323,10 @@ class Run {
   // footer.
   std::vector<PassStandings> passes_;
   DateTime footer_;
+  // The bytes of each pass's bulletin as written, where the run keeps its night, and of the
+  // JSON file, where it was written.
+  std::vector<BulletinBytes> bulletins_;
+  std::string json_;
 };
 
 // The files that a run replaces, whose dead runs' leftovers it removes before it creates
@@ -358,6 +419,17 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
       return usageError(console, collision);
     }
   }
+  // The archive of nights is opened once, from the current directory too.
+  std::optional<NightArchive> archive;
+  if (!commandLine.archivePath.empty()) {
+    archive.emplace(fileSystem);
+    archive->open(here, commandLine.archivePath);
+    if (archive->isTheDataDirectory(data.directory)) {
+      return usageError(console, "'" + commandLine.archivePath +
+                                     "' is the league's data directory, not a place for its "
+                                     "archive");
+    }
+  }
 
   console.clearScreen();
   console.setColour(kBrightWhite);
@@ -400,6 +472,7 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
     }
     // What it writes beyond the data directory must then lie on the superuser's own way.
     here.superusersWayOnly = staysSuperuser;
+    if (archive && staysSuperuser) archive->keepToTheSuperusersWay();
   }
   console.out("   Determining scores for ");
   console.setColour(kYellow);
@@ -407,15 +480,25 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   console.screen(settings.game->leagueTitle,
                  shownOnConsole(std::string_view(settings.leagueId.c_str())).c_str());
 
+  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check,
+          !webFiles.empty(), archive ? &*archive : nullptr);
+  // The archive and its league's mark before the first pair, so that a wrong one replaces
+  // nothing.
+  if (archive) {
+    std::vector<std::string> warnings;
+    const LeagueMark league{settings.game->name, webText(ShownName(settings.leagueId).view())};
+    if (!succeeded(console, archive->prepare(league, check, run.lockWait(), &warnings))) return 1;
+    for (const std::string& warning : warnings) console.warn("%s", warning.c_str());
+  }
   if (!check && data.directory.handle != kNoDirectory) {
     removeDeadRunsLeftovers(fileSystem, data.directory, settings, here, webFiles);
   }
-  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check,
-          !webFiles.empty());
   for (const PassDescription* pass : {&settings.systems, &settings.players}) {
     if (!run.pass(*pass)) return 1;
   }
-  if (!run.writeWebFiles(here, webFiles, std::move(guarded))) return 1;
+  const WebStandings standings = run.webStandings();
+  if (!run.writeWebFiles(here, webFiles, standings, std::move(guarded))) return 1;
+  if (!run.keepTheNight(standings)) return 1;
   if (check) console.out("Nothing was written.\n");
   return 0;
 }

@@ -21,6 +21,9 @@ INPUT = SOURCE / "run/testdata/league-07/input"
 EXPECTED = SOURCE / "run/testdata/league-07/expected"
 SAMPLE_LEAGUE = SOURCE.parent / "examples/league"
 SAMPLE_GOLDEN = SOURCE / "run/testdata/sample-league"
+
+sys.path.insert(0, str(SOURCE / "run"))
+from archive_checks import ARGUMENTS, NIGHT_FILES, check, lay  # noqa: E402
 BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
 STATE_FILES = ["KVSCORES.PRV", "KVPLAYER.PRV"]
 BANNER = b"\r\nKelvaran Scorer 1.0 by Vozavor Zodod\r\n"
@@ -131,6 +134,27 @@ def second_run_replaces_every_bulletin():
     assert not [n for n in inputs if n.endswith((".tmp", ".old"))], inputs
 
 
+def archive_of_nights():
+    """The night that a run keeps in its archive of two earlier nights, with the index, byte for
+    byte the native build's but for tonight's date (archive_checks.py); and the first night of
+    an empty archive, with the league's mark."""
+    scratch = pathlib.Path(tempfile.mkdtemp(prefix="kvscorer-windows-archive-"))
+    league, nights = lay(SOURCE, scratch)
+    status, out, err = run(league, ARGUMENTS)
+    assert status == 0 and err == b"", (status, err)
+    assert re.search(rb"     \* Keeping the night in \.\./www/nights\\\d{4}-\d\d-\d\d\r\n$", out), out
+    failures = check(SOURCE, league, nights, update=False)
+    assert not failures, failures
+    shutil.rmtree(nights)
+    nights.mkdir()
+    status, _, err = run(league, ARGUMENTS)
+    assert status == 0 and err == b"", (status, err)
+    assert (nights / "LEAGUE.TXT").read_bytes() == b"Hollow Kingdoms War\n07\n"
+    night = [p for p in nights.iterdir() if p.is_dir()]
+    assert len(night) == 1 and sorted(p.name for p in night[0].iterdir()) == sorted(NIGHT_FILES), night
+    assert not [p for p in nights.rglob("*") if p.name.endswith((".tmp", ".old"))]
+
+
 def missing_configuration():
     directory = pathlib.Path(tempfile.mkdtemp(prefix="kvscorer-windows-"))
     status, out, err = run(directory)
@@ -164,8 +188,8 @@ def version_help_usage_error_and_check():
     # A Windows install has no examples directory for the usage text to name.
     done = subprocess.run([WINE, EXE, "--help"], capture_output=True, timeout=120)
     assert (done.returncode, done.stderr) == (0, b""), done
-    assert done.stdout.endswith(b"; 2 for a usage error: an\r\nunknown option, an option without its file, "
-                                b"or a FILE that may not take the standings.\r\n"), done.stdout
+    assert done.stdout.endswith(b"; 2 for a usage error: an\r\nunknown option, an option without its file "
+                                b"or directory, or a FILE or DIR that may\r\nnot take the standings.\r\n"), done.stdout
     assert b"See man" not in done.stdout, done.stdout
     done = subprocess.run([WINE, EXE, "KVSCORER.CFG", "--chek"], capture_output=True, timeout=120)
     assert (done.returncode, done.stdout, done.stderr) == (
@@ -263,7 +287,7 @@ def scheduled_task():
                         log.read_bytes()), log.read_bytes()
 
 
-TESTS = [league_07, standings_for_the_web, sample_league_standings, second_run_replaces_every_bulletin, missing_configuration,
+TESTS = [league_07, standings_for_the_web, sample_league_standings, second_run_replaces_every_bulletin, archive_of_nights, missing_configuration,
          missing_bulletin, mismatch, version_help_usage_error_and_check, read_only_bulletin,
          standings_never_take_a_file_of_the_run, scheduled_task]
 

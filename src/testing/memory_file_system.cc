@@ -81,6 +81,41 @@ Directory MemoryFileSystem::openDirectory(const Directory& from, const std::stri
   return directory;
 }
 
+Directory MemoryFileSystem::openSubdirectory(const Directory& directory, const std::string& name,
+                                             FileFacts* facts) {
+  *facts = {};
+  Directory opened;
+  opened.path = directory.path.empty() ? name : directory.path + "/" + name;
+  opened.links = LinkRule::kNone;
+  opened.ownFilesOnly = true;
+  opened.actingUser = directory.actingUser;
+  const std::string* in = directoryOf(directory.handle);
+  if (in == nullptr) {
+    opened.error = directory.error;
+    return opened;
+  }
+  const std::string full = pathIn(*in, name);
+  if (FileError error = event("open-dir", full); error.failed()) {
+    opened.error = error;
+  } else if (directories_.count(full) == 0) {
+    opened.error = FileError::system(files_.count(full) != 0 ? ENOTDIR : ENOENT);
+  } else {
+    opened.handle = nextHandle_++;
+    directoryHandles_[opened.handle] = full;
+  }
+  return opened;
+}
+
+FileError MemoryFileSystem::makeDirectory(const Directory& directory, const std::string& name) {
+  const std::string* in = directoryOf(directory.handle);
+  if (in == nullptr) return directory.error;
+  const std::string full = pathIn(*in, name);
+  if (FileError error = event("mkdir", full); error.failed()) return error;
+  if (directories_.count(full) != 0 || files_.count(full) != 0) return FileError::system(EEXIST);
+  directories_.insert(full);
+  return {};
+}
+
 void MemoryFileSystem::closeDirectory(Directory& directory) {
   directoryHandles_.erase(directory.handle);
   directory.handle = kNoDirectory;
@@ -242,6 +277,18 @@ FileError MemoryFileSystem::setExtendedAttribute(int handle, const std::string& 
 FileError MemoryFileSystem::rename(const ReplacementTarget& target, const std::string& from,
                                    const std::string& to) {
   if (FileError error = event("rename", from + " " + to); error.failed()) return error;
+  auto found = files_.find(pathIn(target.directoryPath, from));
+  if (found == files_.end()) return FileError::system(ENOENT);
+  std::string bytes = std::move(found->second);
+  files_.erase(found);
+  files_[pathIn(target.directoryPath, to)] = std::move(bytes);
+  return {};
+}
+
+FileError MemoryFileSystem::renameNew(const ReplacementTarget& target, const std::string& from,
+                                      const std::string& to) {
+  if (FileError error = event("rename-new", from + " " + to); error.failed()) return error;
+  if (files_.count(pathIn(target.directoryPath, to)) != 0) return FileError::system(EEXIST);
   auto found = files_.find(pathIn(target.directoryPath, from));
   if (found == files_.end()) return FileError::system(ENOENT);
   std::string bytes = std::move(found->second);

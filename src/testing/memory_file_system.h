@@ -51,6 +51,8 @@ class MemoryFileSystem final : public FileSystem {
 
   Directory openDirectory(const Directory& from, const std::string& path, LinkRule links) override;
   void closeDirectory(Directory& directory) override;
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override;
   FileError open(const Directory& directory, const std::string& name, int* handle,
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
@@ -77,12 +79,15 @@ class MemoryFileSystem final : public FileSystem {
                                  const std::string& value) override;
   FileError rename(const ReplacementTarget& target, const std::string& from,
                    const std::string& to) override;
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override;
   FileError remove(const ReplacementTarget& target, const std::string& name) override;
   FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
   FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override;
   void unlock(int handle) override;
+  FileError makeDirectory(const Directory& directory, const std::string& name) override;
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override;
   FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
                                  long* seconds) override;

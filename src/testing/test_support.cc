@@ -247,6 +247,19 @@ FileError FaultyFileSystem::rename(const ReplacementTarget& target, const std::s
   return fails(FileCall::kRename, target.directoryPath + "/" + to) ? FileError::system(error_)
                                                                    : real_.rename(target, from, to);
 }
+FileError FaultyFileSystem::renameNew(const ReplacementTarget& target, const std::string& from,
+                                      const std::string& to) {
+  events_.push_back("rename-new " + from + " " + to);
+  return fails(FileCall::kRename, target.directoryPath + "/" + to)
+             ? FileError::system(error_)
+             : real_.renameNew(target, from, to);
+}
+FileError FaultyFileSystem::makeDirectory(const Directory& directory, const std::string& name) {
+  const std::string path = shownPath(directory, name);
+  events_.push_back("mkdir " + path);
+  return fails(FileCall::kCreate, path) ? FileError::system(error_)
+                                        : real_.makeDirectory(directory, name);
+}
 FileError FaultyFileSystem::remove(const ReplacementTarget& target, const std::string& name) {
   return fails(FileCall::kRemove, target.directoryPath + "/" + name) ? FileError::system(error_)
                                                                      : real_.remove(target, name);

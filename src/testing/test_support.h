@@ -165,8 +165,9 @@ class FaultyFileSystem final : public FileSystem {
   // into place, copied or removed.
   const std::string& failedPath() const { return failedPath_; }
   // "owner NAME", "acl NAME", "remove-acl NAME", "mode NAME 0640", "xattr NAME ATTRIBUTE",
-  // "lock", "unlock", "hold", "release", "sync NAME" (a file being written), "rename FROM TO"
-  // and "sync-dir DIRECTORY", in the order of the calls.
+  // "lock", "unlock", "hold", "release", "sync NAME" (a file being written), "rename FROM TO",
+  // "rename-new FROM TO", "mkdir DIRECTORY" and "sync-dir DIRECTORY", in the order of the
+  // calls.
   const std::vector<std::string>& events() const { return events_; }
   // Called before each rename, with the directory and both names.
   void beforeRename(
@@ -179,6 +180,10 @@ class FaultyFileSystem final : public FileSystem {
     return real_.openDirectory(from, path, links);
   }
   void closeDirectory(Directory& directory) override { real_.closeDirectory(directory); }
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override {
+    return real_.openSubdirectory(directory, name, facts);
+  }
   FileError open(const Directory& directory, const std::string& name, int* handle,
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
@@ -209,12 +214,15 @@ class FaultyFileSystem final : public FileSystem {
                                  const std::string& value) override;
   FileError rename(const ReplacementTarget& target, const std::string& from,
                    const std::string& to) override;
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override;
   FileError remove(const ReplacementTarget& target, const std::string& name) override;
   FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
   FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override;
   void unlock(int handle) override;
+  FileError makeDirectory(const Directory& directory, const std::string& name) override;
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override;
   FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
                                  long* seconds) override;

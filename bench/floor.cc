@@ -1,10 +1,10 @@
 // The floor a run is measured against: in the current directory, it reads every file that
-// a run reads, whole, and writes four files of the sizes given the way any writer that
-// never leaves a half-written file, and keeps what it renamed across a power cut, must: to a
-// temporary file, synced, then renamed into place, and the directory synced after each pair.
-// Nothing else.
+// a run reads (INPUT…, the names that kvscorer_make_league --inputs gives), whole, and writes
+// four files of the sizes given the way any writer that never leaves a half-written file, and
+// keeps what it renamed across a power cut, must: to a temporary file, synced, then renamed
+// into place, and the directory synced after each pair. Nothing else.
 //   kvscorer_floor SIZE_OF_KVSCORES.ANS SIZE_OF_KVSCORES.TXT SIZE_OF_KVPLAYER.ANS
-//   SIZE_OF_KVPLAYER.TXT
+//   SIZE_OF_KVPLAYER.TXT INPUT...
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,13 +14,10 @@
 
 int main(int argc, char** argv) {
   if (argc < 5) return 2;
-  const char* const kInputs[] = {"KVSCORER.CFG", "BBSREG.TXT",   "BBSLAND.TXT", "BBSSCORE.TXT",
-                                 "BBSWORTH.TXT", "KVSCORES.TXT", "PLYREG.TXT",  "PLYLAND.TXT",
-                                 "PLYSCORE.TXT", "PLYWORTH.TXT", "KVPLAYER.TXT"};
   char buffer[16384];
   unsigned long sum = 0;
-  for (const char* name : kInputs) {
-    std::FILE* in = std::fopen(name, "rb");
+  for (int input = 5; input < argc; ++input) {
+    std::FILE* in = std::fopen(argv[input], "rb");
     if (in == nullptr) continue;
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) sum += buffer[count - 1];

@@ -96,17 +96,24 @@ void pass(const League& shape, const PassDescription& pass, StandingsTable& tabl
   FileSystem& files = realFileSystem();
   const Directory& data = shape.data();
   clearTable(table);
-  readFirstBulletin(files, data, pass, table);
-  readCategoryRanks(files, data, pass, Category::kScore, table);
-  readCategoryRanks(files, data, pass, Category::kNetworth, table);
-  applyPreviousStandings(readPlainForm(files, data, pass.previousStandings).rows, table);
+  Digest bulletins;
+  readFirstBulletin(files, data, pass, table, &bulletins);
+  readCategoryRanks(files, data, pass, Category::kScore, table, &bulletins);
+  readCategoryRanks(files, data, pass, Category::kNetworth, table, &bulletins);
+  const PreviousStandings previous = readPreviousStandings(
+      files, data,
+      {pass.previousStandings, pass.layout->stateFileName, mostPlainFormBytes(*pass.layout)},
+      bulletins.value(), files.actingUser());
+  applyPreviousStandings(previous.form.rows, table);
   scoreEntries(table, settings.weights);
   const Ranking ranking = rankEntries(table, settings.weights);
   std::vector<std::string> warnings;
   LockWait wait;
+  StateToKeep kept{bulletins.value(), std::nullopt};
+  if (previous.form.bytes) kept.previous = *previous.form.bytes;
   writeRankingBulletin(files, files, systemClock(), wait, data,
                        {*pass.layout, *settings.game, settings.leagueId, settings.weights, ranking},
-                       &warnings);
+                       &kept, &warnings);
 }
 
 void system_pass(benchmark::State& state) {
@@ -132,7 +139,8 @@ void system_bulletin_writer(benchmark::State& state) {
     LockWait wait;
     writeRankingBulletin(
         realFileSystem(), realFileSystem(), systemClock(), wait, shape.data(),
-        {kSystemBulletin, *settings.game, settings.leagueId, settings.weights, ranking}, &warnings);
+        {kSystemBulletin, *settings.game, settings.leagueId, settings.weights, ranking}, nullptr,
+        &warnings);
   }
 }
 

@@ -38,8 +38,10 @@ kvscorer_gzipped(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/changel
 install(FILES ${CMAKE_BINARY_DIR}/kvscorer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The schema of the standings' JSON file (--json), for the scripts that read it.
+# The schemas of the standings' JSON file (--json) and of the archive's index (--archive), for
+# the scripts that read them.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/kvscorer-standings.schema.json
+              ${PROJECT_SOURCE_DIR}/docs/kvscorer-nights.schema.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/nightly/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -16,11 +16,18 @@ Status tooManyEntries(const std::string& path) {
 // Runs the ranking-line scan of the bulletin `name` with `action`, which takes a line and a
 // Status to fill in, and returns false, with the Status filled in, to end the scan there.
 template <typename Action>
-Status readBulletin(FileReader& reader, const Directory& directory, const char* name,
+Status readBulletin(FileReader& reader, const Directory& directory, const char* name, Digest* taken,
                     Action&& action) {
   Status refusal;
-  BulletinScan scan = scanBulletin(reader, directory, name,
-                                   [&](const LineBuffer& line) { return action(line, refusal); });
+  Digest lines;
+  BulletinScan scan = scanBulletin(
+      reader, directory, name, [&](const LineBuffer& line) { return action(line, refusal); },
+      taken != nullptr ? &lines : nullptr);
+  if (taken != nullptr) {
+    taken->add(name);
+    taken->addNumber(lines.size());
+    taken->addNumber(lines.value());
+  }
   if (scan.openFailure.failed()) {
     return fileFailure(formatText("Cannot open bulletin file (%s)",
                                   shownOnConsole(shownPath(directory, name)).c_str()),
@@ -41,8 +48,8 @@ void setNames(StandingRecord& entry, const LineBuffer& line, const PassDescripti
 }  // namespace
 
 Status readFirstBulletin(FileReader& reader, const Directory& directory,
-                         const PassDescription& pass, StandingsTable& table) {
-  return readBulletin(reader, directory, pass.firstBulletin,
+                         const PassDescription& pass, StandingsTable& table, Digest* taken) {
+  return readBulletin(reader, directory, pass.firstBulletin, taken,
                       [&](const LineBuffer& line, Status& refusal) {
                         if (table.count == kTableCapacity) {
                           refusal = tooManyEntries(shownPath(directory, pass.firstBulletin));
@@ -75,13 +82,14 @@ std::string quotedName(std::string_view name) {
 }
 
 Status readCategoryRanks(FileReader& reader, const Directory& directory,
-                         const PassDescription& pass, Category category, StandingsTable& table) {
+                         const PassDescription& pass, Category category, StandingsTable& table,
+                         Digest* taken) {
   const bool score = category == Category::kScore;
   const char* name = score ? pass.scoreBulletin : pass.networthBulletin;
   std::int16_t StandingRecord::*rank =
       score ? &StandingRecord::scoreRank : &StandingRecord::networthRank;
   NameIndex names(table);
-  return readBulletin(reader, directory, name, [&](const LineBuffer& line, Status& refusal) {
+  return readBulletin(reader, directory, name, taken, [&](const LineBuffer& line, Status& refusal) {
     int index = names.find(nameOfLine(line));
     if (index < 0) {
       if (!pass.appendsMissingEntries) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/digest.h"
 #include "common/pass.h"
 #include "common/standings_table.h"
 #include "common/status.h"
@@ -25,16 +26,21 @@ enum class Category { kScore, kNetworth };
 
 // Lists the entries of the pass's first-category bulletin in `directory` in `table`, which
 // must be clear. Fails when the bulletin cannot be opened or read, or holds more entries than
-// the table.
+// the table. Where `taken` is given, adds to it the bulletin's name and the digest of every
+// line that the reader took of it, so that the digest of a pass's three bulletins changes
+// wherever what they give the pass does.
 Status readFirstBulletin(FileReader& reader, const Directory& directory,
-                         const PassDescription& pass, StandingsTable& table);
+                         const PassDescription& pass, StandingsTable& table,
+                         Digest* taken = nullptr);
 
 // Gives the listed entries their ranks in `category` from the pass's bulletin of that
 // category, appending the entries that the list lacks where the pass does. Fails as
 // readFirstBulletin does, and, where the pass does not append, at the first name that the
 // list lacks, which the message names with both bulletins; the ranks set before it stay.
+// Adds to `taken` as readFirstBulletin does.
 Status readCategoryRanks(FileReader& reader, const Directory& directory,
-                         const PassDescription& pass, Category category, StandingsTable& table);
+                         const PassDescription& pass, Category category, StandingsTable& table,
+                         Digest* taken = nullptr);
 
 // A name as a message shows it, between double quotes: the characters from blank to tilde
 // as they are, but for `"` and `\`, which are written `\"` and `\\`, and every other byte

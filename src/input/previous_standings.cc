@@ -2,8 +2,11 @@
 
 #include <string_view>
 
+#include "common/digest.h"
+#include "common/pass_state.h"
 #include "input/name_index.h"
 #include "input/ranking_line.h"
+#include "input/state_file.h"
 #include "platform/text_input.h"
 
 namespace kvscorer {
@@ -60,18 +63,8 @@ std::string_view textOf(const LineBuffer& line) {
   return std::string_view(line.text, static_cast<std::size_t>(line.length));
 }
 
-}  // namespace
-
-PlainForm readPlainForm(FileReader& reader, const Directory& directory, const std::string& name) {
-  PlainForm form;
-  TextInput file(reader);
-  if (const FileError error = file.open(directory, name); error.failed()) {
-    // No previous run; or a directory in its place, which the writer cannot replace.
-    if (!error.missing() && !error.isDirectory()) {
-      form.status = cannotReadBulletin(shownPath(directory, name), error);
-    }
-    return form;
-  }
+// Reads the rows and the footer's date and time of a plain form from `file`, open.
+void readRows(TextInput& file, PlainForm& form) {
   // The lines before the first ranking line; a footer among them is the footer of a plain
   // form without rows.
   LineBuffer line;
@@ -82,20 +75,119 @@ PlainForm readPlainForm(FileReader& reader, const Directory& directory, const st
   }
   if (!taken) {
     form.generated = footerBeforeRows;
-  } else {
-    // The first block of ranking lines, then the lines after it up to the footer.
-    form.rows.reserve(kTableCapacity);
-    while (taken && isRankingLine(line)) {
-      PlainFormRow& row = form.rows.emplace_back();
-      row.rank = rankOfLine(line);
-      row.name.assign(nameOfLine(line));
-      taken = readLine(file, line);
-    }
-    while (taken && !(form.generated = footerTime(textOf(line)))) taken = readLine(file, line);
+    return;
   }
-  if (file.failed()) form.status = cannotReadBulletin(shownPath(directory, name), file.readError());
-  file.close();
+  // The first block of ranking lines, then the lines after it up to the footer.
+  form.rows.reserve(kTableCapacity);
+  while (taken && isRankingLine(line)) {
+    PlainFormRow& row = form.rows.emplace_back();
+    row.rank = rankOfLine(line);
+    row.name.assign(nameOfLine(line));
+    taken = readLine(file, line);
+  }
+  while (taken && !(form.generated = footerTime(textOf(line)))) taken = readLine(file, line);
+}
+
+// The ranking lines of the first block of the plain form `bytes`.
+int rankingLinesOf(std::string_view bytes) {
+  TextInput file(bytes);
+  LineBuffer line;
+  bool taken;
+  while ((taken = readLine(file, line)) && !isRankingLine(line)) {
+  }
+  int rows = 0;
+  for (; taken && isRankingLine(line); taken = readLine(file, line)) ++rows;
+  return rows;
+}
+
+// A plain form as it stands: its bytes where it holds no more than `mostKept`; read line by
+// line, as it stands, where it holds more.
+struct StandingPlainForm {
+  PlainForm longer;                  // status, and the rows of one too long to keep
+  std::optional<std::string> bytes;  // "" where it is missing
+};
+
+StandingPlainForm readStanding(FileReader& reader, const Directory& directory,
+                               const std::string& name, std::uint64_t mostKept) {
+  StandingPlainForm standing;
+  TextInput file(reader);
+  FileFacts facts;
+  if (const FileError error = file.open(directory, name, &facts); error.failed()) {
+    // No previous run; or a directory in its place, which the writer cannot replace.
+    if (!error.missing() && !error.isDirectory()) {
+      standing.longer.status = cannotReadBulletin(shownPath(directory, name), error);
+    } else {
+      standing.bytes.emplace();
+    }
+    return standing;
+  }
+  if (facts.size <= mostKept) {
+    standing.bytes.emplace();
+    if (!file.readWhole(facts.size, &*standing.bytes)) standing.bytes.reset();
+  } else {
+    readRows(file, standing.longer);
+  }
+  if (file.failed()) {
+    standing.longer.status = cannotReadBulletin(shownPath(directory, name), file.readError());
+  }
+  return standing;
+}
+
+}  // namespace
+
+PlainForm readPlainForm(FileReader& reader, const Directory& directory, const std::string& name,
+                        std::uint64_t mostKept) {
+  StandingPlainForm standing = readStanding(reader, directory, name, mostKept);
+  if (!standing.bytes) return std::move(standing.longer);
+  PlainForm form = plainFormOf(*standing.bytes);
+  form.bytes = std::move(standing.bytes);
   return form;
+}
+
+PlainForm plainFormOf(std::string_view bytes) {
+  PlainForm form;
+  TextInput file(bytes);
+  readRows(file, form);
+  return form;
+}
+
+PreviousStandings readPreviousStandings(FileReader& reader, const Directory& directory,
+                                        const PreviousStandingsFiles& files,
+                                        std::uint64_t bulletins, long actingUser) {
+  PreviousStandings standings;
+  const std::optional<std::string> stateFile = readStateFile(
+      reader, directory, files.stateFile, actingUser, files.mostPlainForm + kMostStateLineBytes);
+  std::optional<PassState> state;
+  if (stateFile) state = parseStateFile(*stateFile, files.plainForm, files.mostPlainForm);
+  StandingPlainForm standing =
+      readStanding(reader, directory, files.plainForm, files.mostPlainForm);
+  if (!standing.longer.status.ok()) {
+    standings.status = standing.longer.status;
+    return standings;
+  }
+  // A plain form too long to be one that the pass wrote is no rerun's.
+  if (!standing.bytes) {
+    standings.form = std::move(standing.longer);
+    standings.standingRowsCounted = static_cast<int>(standings.form.rows.size());
+    return standings;
+  }
+  standings.matched = state && state->writtenSize == standing.bytes->size() &&
+                      state->written == digestOf(*standing.bytes);
+  if (standings.matched && state->bulletins == bulletins) {
+    standings.form = plainFormOf(state->previous);
+    standings.form.bytes = std::string(state->previous);
+    standings.standing = std::move(*standing.bytes);
+    standings.fromStateFile = true;
+  } else {
+    standings.form = plainFormOf(*standing.bytes);
+    standings.form.bytes = std::move(standing.bytes);
+    standings.standingRowsCounted = static_cast<int>(standings.form.rows.size());
+  }
+  return standings;
+}
+
+int PreviousStandings::standingRows() const {
+  return standingRowsCounted ? *standingRowsCounted : rankingLinesOf(standing);
 }
 
 void applyPreviousStandings(const std::vector<PlainFormRow>& rows, StandingsTable& table) {

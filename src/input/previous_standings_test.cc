@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "common/digest.h"
+#include "common/pass_state.h"
+#include "testing/memory_file_system.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -231,6 +235,117 @@ TEST(PreviousStandingsReadError, FailsThePassInsteadOfEndingTheFileEarly) {
   run.write("KVPLAYER.TXT", rows);
   EXPECT_EQ(readPlainForm(faulty, run.dataDirectory(), "KVPLAYER.TXT").status.errorMessage(),
             "Cannot read bulletin file (" + run.file("KVPLAYER.TXT") + "): Input/output error.\n");
+}
+
+// The rows of a plain form as rank and name, for comparing.
+std::vector<std::pair<int, std::string>> rowsOf(const PlainForm& form) {
+  std::vector<std::pair<int, std::string>> rows;
+  for (const PlainFormRow& row : form.rows)
+    rows.emplace_back(row.rank, std::string(row.name.view()));
+  return rows;
+}
+
+// Where a pass takes its previous standings from: the plain form that its state file keeps
+// only where the state file is whole, of the pass, for the plain form that stands now and for
+// the same game bulletins; the plain form that stands otherwise. The empty-pass guard counts
+// the rows of the plain form that stands either way. A plain form too long to be one that the
+// pass wrote is no rerun's; a state file too large to be one is opened, judged and closed, and
+// no byte of it is read.
+TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFormThatStands) {
+  const std::string served = dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "",
+                                       row(1, name28("Alpha")), row(2, name28("Beta")), ""});
+  const std::string written =
+      dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "", row(1, name28("Beta")),
+                row(2, name28("Alpha")), row(3, name28("Gamma")), ""});
+  auto stateOf = [&](const std::string& plain, const std::string& pass, std::uint64_t bulletins) {
+    const PassState state{pass, bulletins, plain.size(), digestOf(plain), served};
+    const StateFileLines lines = stateFileLines(state);
+    return lines.head + served + lines.tail;
+  };
+  const std::string state = stateOf(written, "KVSCORES.TXT", 42);
+  std::string edited = written;
+  edited[edited.find("Gamma")] = 'g';
+  std::string otherVersion = state;
+  otherVersion.replace(otherVersion.find("version 1"), 9, "version 2");
+  const std::optional<std::string> none;
+  const struct {
+    const char* what;
+    std::optional<std::string> plain;  // none: missing
+    std::optional<std::string> stateFile;
+    std::uint64_t bulletins;
+    std::uint64_t mostPlainForm;
+    std::optional<std::string> previous;  // the bytes served; none: too long to keep
+    bool fromStateFile;
+    bool matched;  // the state file wrote the plain form that stands
+    int standingRows;
+  } cases[] = {
+      {"a rerun", written, state, 42, 4096, served, true, true, 3},
+      {"other bulletins", written, state, 43, 4096, written, false, true, 3},
+      {"a plain form edited since", edited, state, 42, 4096, edited, false, false, 3},
+      {"a plain form emptied since", std::string(), state, 42, 4096, std::string(), false, false,
+       0},
+      {"a plain form removed since", none, state, 42, 4096, std::string(), false, false, 0},
+      {"no state file", written, none, 42, 4096, written, false, false, 3},
+      {"a torn state file", written, state.substr(0, state.size() - 1), 42, 4096, written, false,
+       false, 3},
+      {"the other pass's state file", written, stateOf(written, "KVPLAYER.TXT", 42), 42, 4096,
+       written, false, false, 3},
+      {"a state file of another version", written, otherVersion, 42, 4096, written, false, false,
+       3},
+      {"a plain form longer than the layout writes", written, state, 42, written.size() - 1, none,
+       false, false, 3},
+      {"a state file larger than one can be", written, state + std::string(4096, 'x'), 42,
+       written.size(), written, false, false, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::MemoryFileSystem memory;
+    memory.addDirectory("/league");
+    if (c.plain) memory.writeFile("/league/KVSCORES.TXT", *c.plain);
+    if (c.stateFile) memory.writeFile("/league/KVSCORES.PRV", *c.stateFile);
+    Directory league =
+        memory.openDirectory(currentDirectory(LinkRule::kAny), "/league", LinkRule::kDataDirectory);
+    const kvscorer::PreviousStandings standings = readPreviousStandings(
+        memory, league, {"KVSCORES.TXT", "KVSCORES.PRV", c.mostPlainForm}, c.bulletins, -1);
+    ASSERT_TRUE(standings.status.ok());
+    EXPECT_EQ(standings.form.bytes, c.previous);
+    EXPECT_EQ(rowsOf(standings.form), rowsOf(plainFormOf(c.previous.value_or(written))));
+    EXPECT_EQ(standings.fromStateFile, c.fromStateFile);
+    EXPECT_EQ(standings.matched, c.matched);
+    EXPECT_EQ(standings.standingRows(), c.standingRows);
+    // The state file is read before the plain form, where it may be read at all.
+    const std::vector<std::string>& events = memory.events();
+    const auto stateRead = std::find(events.begin(), events.end(), "read KVSCORES.PRV");
+    const auto plainOpened = std::find(events.begin(), events.end(), "open KVSCORES.TXT");
+    EXPECT_EQ(stateRead != events.end(),
+              c.stateFile && c.stateFile->size() <= c.mostPlainForm + kMostStateLineBytes);
+    if (stateRead != events.end()) {
+      EXPECT_LT(stateRead, plainOpened);
+    }
+  }
+}
+
+// A plain form kept by a state file reads as the file itself would: CRs dropped, a Ctrl-Z
+// ending it, the footer's date found; and its bytes are those of the file, as they stand.
+TEST(PreviousStandingsOfARerun, KeptPlainFormReadsAsTheFile) {
+  TestRun run;
+  const std::string bytes = "Kelvaran Scorer 1.0 by Vozavor Zodod\r\n\r\n" +
+                            row(1, name28("Alpha")) + "\r" + "\n" + row(2, name28("Beta")) +
+                            "\n\n     generated on " + "12/24/2026 at 04:30:07 --- total\r\n\x1a" +
+                            row(3, "After");
+  run.write("KVSCORES.TXT", bytes);
+  const PlainForm file =
+      readPlainForm(run.fileSystem(), run.dataDirectory(), "KVSCORES.TXT", bytes.size());
+  ASSERT_TRUE(file.status.ok());
+  EXPECT_EQ(file.bytes, bytes);
+  const PlainForm kept = plainFormOf(bytes);
+  EXPECT_EQ(rowsOf(kept), rowsOf(file));
+  EXPECT_EQ(rowsOf(kept).size(), 2u);
+  ASSERT_TRUE(kept.generated.has_value());
+  EXPECT_EQ(kept.generated->year, 2026);
+  EXPECT_FALSE(
+      readPlainForm(run.fileSystem(), run.dataDirectory(), "KVSCORES.TXT", bytes.size() - 1)
+          .bytes.has_value());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/digest.h"
 #include "common/status.h"
 #include "platform/directory.h"
 #include "platform/file_reader.h"
@@ -91,12 +92,15 @@ struct BulletinScan {
 // "Cannot read bulletin file (PATH): REASON.\n"
 Status cannotReadBulletin(const std::string& path, const FileError& cause);
 
+// Every line that the scan takes, up to the one that ends the block, goes to `taken` where
+// that is given.
 template <typename Action>
 BulletinScan scanBulletin(FileReader& reader, const Directory& directory, const std::string& name,
-                          Action&& action) {
+                          Action&& action, Digest* taken = nullptr) {
   BulletinScan scan;
   TextInput file(reader);
   if (scan.openFailure = file.open(directory, name); scan.openFailure.failed()) return scan;
+  file.digestInto(taken);
   if (rankingLineScan(file, action) == ScanEnd::kReadError) {
     scan.readFailure = cannotReadBulletin(shownPath(directory, name), file.readError());
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/banner.h"
+#include "common/pass_state.h"
 #include "common/version.h"
 #include "output/write_failures.h"
 #include "platform/file_path.h"
@@ -14,6 +15,15 @@ namespace kvscorer {
 BulletinPaths bulletinPaths(const BulletinLayout& layout, const std::string& dataDirectory) {
   return {filePath(dataDirectory, layout.ansiFileName),
           filePath(dataDirectory, layout.plainFileName)};
+}
+
+// The most bytes of a plain form but its rows: the banner, the title with a league id of four
+// characters, the headings, the footer and the legend, each number at its widest, some 700
+// bytes in all.
+constexpr std::uint64_t kMostPlainFrameBytes = 1024;
+
+std::uint64_t mostPlainFormBytes(const BulletinLayout& layout) {
+  return kMostPlainFrameBytes + std::uint64_t{kTableCapacity} * layout.mostPlainRowBytes;
 }
 
 Status checkRankingBulletin(FileReplacer& replacer, const Directory& directory,
@@ -28,6 +38,77 @@ Status checkRankingBulletin(FileReplacer& replacer, const Directory& directory,
 }
 
 namespace {
+
+// The attributes whose read rights the state file takes: the plain form's, that it kept of
+// the one that it replaced. A new plain form in the data directory has what the directory
+// gives every new file, as the state file beside it has; of a new one elsewhere, behind a
+// link, nothing is known, and the state file is its owner's alone.
+KeptAttributes readRightsForTheStateFile(const Directory& directory, const BulletinLayout& layout,
+                                         const ReplacementFile& plain) {
+  const KeptAttributes& kept = plain.target().kept;
+  if (kept.previous || plain.target().path == shownPath(directory, layout.plainFileName)) {
+    return kept;
+  }
+  KeptAttributes alone;
+  alone.mode = 0600;
+  return alone;
+}
+
+// The pass's state file, written under the pair's lock once the plain form is in place. It
+// follows no link: a link in its place is replaced, not followed.
+class StateFile {
+ public:
+  StateFile(FileReplacer& replacer, Process& process, const Directory& directory,
+            const BulletinLayout& layout)
+      : replacer_(replacer), file_(replacer, process), directory_(directory), layout_(layout) {
+    directory_.links = LinkRule::kNone;
+  }
+
+  // Writes the state that `state` and the plain form of `bulletin` give to a temporary file
+  // and renames it into place. Where the plain form that served as the previous standings
+  // could not be kept, removes the state file that stands, which would be stale.
+  void keep(const StateToKeep& state, const BulletinPair& bulletin) {
+    if (!state.previous) {
+      removeTheStale();
+      return;
+    }
+    const Digest& written = bulletin.plainDigest();
+    const StateFileLines lines = stateFileLines(
+        {layout_.plainFileName, state.bulletins, written.size(), written.value(), *state.previous});
+    if (!file_.create(directory_, layout_.stateFileName)) return;
+    file_.write(lines.head);
+    file_.write(*state.previous);
+    file_.write(lines.tail);
+    if (file_.finishUnsynced(readRightsForTheStateFile(directory_, layout_, bulletin.plain()))) {
+      file_.commit();
+    }
+  }
+
+  // The warning of a state file that could not be replaced, if any.
+  void warn(std::vector<std::string>* warnings) const {
+    if (!file_.error().failed()) return;
+    warnings->push_back(formatText(
+        "Warning: cannot keep %s: %s; a rerun over the same bulletins will take this run's "
+        "ranks as the previous ones.\n",
+        shownOnConsole(shownPath(directory_, layout_.stateFileName)).c_str(),
+        file_.error().reason().c_str()));
+  }
+
+ private:
+  void removeTheStale() {
+    ReplacementTarget target;
+    if (!replacer_.findTarget(directory_, layout_.stateFileName, &target).failed() &&
+        target.kept.previous) {
+      replacer_.remove(target, target.name);
+    }
+    replacer_.release(target);
+  }
+
+  FileReplacer& replacer_;
+  ReplacementFile file_;
+  Directory directory_;
+  const BulletinLayout& layout_;
+};
 
 // What the sysop should know of a form with other hard links: they keep the previous
 // bulletin, since the new one went in under the name alone.
@@ -50,8 +131,9 @@ void warnOfHardLinks(const std::string& path, const ReplacementFile& form,
 
 Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clock,
                             LockWait& lockWait, const Directory& directory,
-                            const RankingBulletin& content, std::vector<std::string>* warnings,
-                            DateTime* footer) {
+                            const RankingBulletin& content, const StateToKeep* state,
+                            std::vector<std::string>* warnings, DateTime* footer,
+                            BulletinBytes* copies) {
   const BulletinLayout& layout = content.layout;
   const BulletinPaths paths = bulletinPaths(layout, directory.path);
   BulletinPair bulletin(replacer, process);
@@ -63,6 +145,10 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   }
   if (!bulletin.plain().create(directory, layout.plainFileName)) {
     return cannotCreate(paths.plain, bulletin.plain());
+  }
+  if (copies != nullptr) {
+    bulletin.ansi().keepCopyIn(&copies->ansi);
+    bulletin.plain().keepCopyIn(&copies->plain);
   }
 
   bulletin.write(kBannerLine, kVersionText);
@@ -87,13 +173,18 @@ Status writeRankingBulletin(FileReplacer& replacer, Process& process, Clock& clo
   if (!bulletin.ansi().finish()) return cannotWrite(paths.ansi, bulletin.ansi().error());
   if (!bulletin.plain().finish()) return cannotWrite(paths.plain, bulletin.plain().error());
   // The ANSI form goes into place first and the plain form, the state that the next run
-  // reads, last; should the plain form fail, the previous ANSI form is put back.
+  // reads, last; should the plain form fail, the previous ANSI form is put back. The state
+  // file follows the plain form, under the same lock.
+  StateFile stateFile(replacer, process, directory, layout);
   const PairResult pair =
-      commitPair(replacer, process, bulletin.ansi(), bulletin.plain(), lockWait);
+      commitPair(replacer, process, bulletin.ansi(), bulletin.plain(), lockWait, [&] {
+        if (state != nullptr) stateFile.keep(*state, bulletin);
+      });
   switch (pair.outcome) {
     case PairOutcome::kInPlace:
       warnOfHardLinks(paths.ansi, bulletin.ansi(), warnings);
       warnOfHardLinks(paths.plain, bulletin.plain(), warnings);
+      stateFile.warn(warnings);
       return Status();
     case PairOutcome::kLocked:
       return cannotLock(bulletin.ansi().target().directoryPath);

@@ -53,7 +53,8 @@ std::string write(TestRun& run, const BulletinLayout& layout,
   Status status = writeRankingBulletin(
       run.fileSystem(), run.fileSystem(), run.clock(), wait,
       directory != nullptr ? *directory : run.dataDirectory(),
-      {layout, gameOf(settings.gameKind), settings.leagueId, settings.weights, ranking}, &warnings);
+      {layout, gameOf(settings.gameKind), settings.leagueId, settings.weights, ranking}, nullptr,
+      &warnings);
   EXPECT_EQ(warnings, std::vector<std::string>{});
   EXPECT_EQ(status.screenMessage(), "");
   return status.ok() ? "" : run.shown(status.errorMessage());
@@ -131,6 +132,50 @@ TEST_F(BulletinWriter, PlayerRowsShowTheBbsNameAndWidenWithLargeTotals) {
                     "     generated on 03/14/1995 at 09:05:07 --- total possible score is 30003\n"
                     "     9999 points for regions   1 points for score   1 points for networth\n"
                     "\n"));
+}
+
+// The most bytes that a plain form can hold bound the state file that a run reads: a full
+// table of rows with every name at its 25 characters and every number at its widest, under a
+// league id of four characters, stays within it, and its rows take exactly their bound.
+TEST(BulletinWriterBound, FullestPlainFormStaysWithinItsBound) {
+  for (const BulletinLayout* layout : {&kSystemBulletin, &kPlayerBulletin}) {
+    SCOPED_TRACE(layout->plainFileName);
+    TestRun run(testing::hostFileSystem(), DateTime{INT_MIN, 12, 31, 23, 59, 59, 0});
+    Ranking ranking;
+    ranking.possible = INT32_MIN;
+    for (int index = 0; index < kTableCapacity; ++index) {
+      StandingRecord entry;
+      entry.name.assign(std::string(28, 'N'));
+      entry.bbsName.assign(std::string(28, 'B'));
+      for (std::int16_t* rank :
+           {&entry.firstCategoryRank, &entry.scoreRank, &entry.networthRank, &entry.previousRank}) {
+        *rank = INT16_MIN;
+      }
+      for (std::int32_t* points : {&entry.firstCategoryPoints, &entry.scorePoints,
+                                   &entry.networthPoints, &entry.totalPoints}) {
+        *points = INT32_MIN;
+      }
+      ranking.rows.push_back({entry, kTableCapacity});
+    }
+    const Weights weights{INT16_MIN, INT16_MIN, INT16_MIN};
+    std::vector<std::string> warnings;
+    LockWait wait;
+    ASSERT_TRUE(writeRankingBulletin(run.fileSystem(), run.fileSystem(), run.clock(), wait,
+                                     run.dataDirectory(),
+                                     {*layout, gameOf("HP"), "\x01\x02\x03\x04", weights, ranking},
+                                     nullptr, &warnings)
+                    .ok());
+    const std::string plain = readFile(run.file(layout->plainFileName));
+    EXPECT_LE(plain.size(), mostPlainFormBytes(*layout));
+    std::size_t rows = 0;
+    for (std::size_t at = plain.find("\r\n("); at != std::string::npos;
+         at = plain.find("\r\n(", at + 2)) {
+      const std::size_t end = plain.find("\r\n", at + 2);
+      EXPECT_EQ(end + 2 - (at + 2), layout->mostPlainRowBytes);
+      ++rows;
+    }
+    EXPECT_EQ(rows, std::size_t{kTableCapacity});
+  }
 }
 
 TEST_F(BulletinWriter, MissingDataDirectoryCannotBeOpenedForWriting) {

@@ -41,6 +41,9 @@ const BulletinLayout kPlayerBulletin = {
     .ansiFileName = "KVPLAYER.ANS",
     .plainFileName = "KVPLAYER.TXT",
     .stateFileName = "KVPLAYER.PRV",
+    // The rank with its brackets and blank 6 columns, the two names 25 each, the total 11,
+    // the previous rank 6, 10 blanks, and CR LF.
+    .mostPlainRowBytes = 6 + 2 * 25 + 11 + 6 + 10 + 2,
     .writeHeadings = writePlayerHeadings,
     .writeRow = writePlayerRow,
 };

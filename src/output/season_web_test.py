@@ -313,17 +313,26 @@ def main() -> int:
     index = json.loads(data.decode("utf-8"))
     failures = check_schema(schema, index)
     failures += check_text_and_json(sample("nights-text"), index)
+    # The index of the ten nights that whole runs kept (NightArchive.SeasonOfTenNights).
+    season = pathlib.Path(PROJECT) / "src" / "run" / "testdata" / "season-of-nights"
+    kept = json.loads((season / "index.json").read_text(encoding="utf-8"))
+    failures += [f"season-of-nights: {failure}" for failure in check_schema(schema, kept)]
+    failures += [f"season-of-nights: {failure}" for failure in
+                 check_text_and_json((season / "NIGHTS.TXT").read_bytes(), kept)]
     with tempfile.TemporaryDirectory(prefix="kvscorer-season-") as scratch:
         scratch = pathlib.Path(scratch)
         directory = scratch / "pages"
         directory.mkdir()
         for page, form in (("index", "index-html"), ("graphics", "graphics")):
             failures += check_page(f"{page}.html", sample(form), directory / f"{page}.html")
+        failures += check_page("season-of-nights/index.html", (season / "index.html").read_bytes(),
+                               scratch / "season-of-nights.html")
         failures += check_in_browser(directory, scratch / "profile")
     if failures:
         print("FAILED:\n" + "\n".join(failures))
         return 1
-    print("ok index.json valid and open, NIGHTS.TXT agrees, pages tidy, nothing scrolls "
+    print("ok index.json valid and open (the sample's and that of ten nights of whole runs), "
+          "NIGHTS.TXT agrees, pages tidy, nothing scrolls "
           "sideways, every SVG part in its box, every text 4.5:1 and every line 3:1")
     return 0
 

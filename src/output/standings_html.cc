@@ -1,11 +1,15 @@
 #include "output/standings_html.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "output/season_chart.h"
 #include "output/standings_json.h"
+#include "output/trend_svg.h"
 #include "text/html_text.h"
 #include "text/text_format.h"
 
@@ -202,8 +206,35 @@ struct TableForm {
   bool players;
 };
 
+// What the page shows of a table's season: its rows' trends over the latest 30 nights, and
+// its chart over the latest 60. Nothing on a night's page in the archive, and no chart of a
+// table that lists nobody.
+struct SeasonShown {
+  std::optional<TableTrend> trend;
+  std::optional<TableTrend> chart;
+};
+
+SeasonShown seasonShown(const WebTable& table, PageForm form) {
+  if (form != PageForm::kCurrent) return {};
+  SeasonShown shown{latestSeason(table, kRowTrendNights), std::nullopt};
+  if (!table.rows.empty()) shown.chart = latestSeason(table, kSeasonChartNights);
+  return shown;
+}
+
+// The chart of the season of `table`: its first rows' lines over the season's latest nights.
+std::string chartOf(const WebTable& table, const TableTrend& season, const TableForm& form) {
+  std::vector<ChartLine> lines;
+  const std::size_t count = std::min(table.rows.size(), kSeasonChartLines);
+  lines.reserve(count);
+  for (std::size_t r = 0; r < count; ++r) lines.push_back({table.rows[r].name, season.ranks[r]});
+  return seasonChart(form.id, form.caption, season.nights, lines);
+}
+
+// The table, after the chart of its season and with its Trend column where `season` has them.
 void writeTable(std::string& html, const WebStandings& standings, const WebTable& table,
-                const TableForm& form) {
+                const TableForm& form, const SeasonShown& season) {
+  if (season.chart) html += chartOf(table, *season.chart, form);
+  const std::optional<TableTrend>& trend = season.trend;
   std::vector<std::string> headings = {"Rank", "Move&shy;ment", form.nameHeading};
   if (form.players) headings.emplace_back("BBS Name");
   headings.emplace_back("Total Score");
@@ -211,6 +242,7 @@ void writeTable(std::string& html, const WebStandings& standings, const WebTable
   headings.push_back(categoryHeading("Score"));
   headings.push_back(categoryHeading("Networth"));
   headings.emplace_back("Prev Rank");
+  if (trend) headings.emplace_back("Trend");
 
   html += formatText(
       "<div class=\"scroll\" id=\"%s\" tabindex=\"0\" role=\"region\" aria-label=\"%s\">\n"
@@ -220,15 +252,17 @@ void writeTable(std::string& html, const WebStandings& standings, const WebTable
   html += "</tr>\n</thead>\n";
   // A table that lists nobody has no body, of which tidy would warn.
   if (!table.rows.empty()) html += "<tbody>\n";
-  int order = 0;
-  for (const WebRow& row : table.rows) {
-    html += formatText("<tr id=\"%s-%d\"><td class=\"k\">%d</td>", form.id, ++order, row.rank);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const WebRow& row = table.rows[r];
+    html += formatText("<tr id=\"%s-%d\"><td class=\"k\">%d</td>", form.id, static_cast<int>(r + 1),
+                       row.rank);
     html += movementCell(row, table);
     html += "<th scope=\"row\">" + htmlText(webText(row.name)) + "</th>";
     if (form.players) html += "<td class=\"b\">" + htmlText(webText(row.bbs)) + "</td>";
     html += formatText("<td class=\"t\">%ld</td>", static_cast<long>(row.total));
     html += categoryCell(row.first) + categoryCell(row.score) + categoryCell(row.networth);
     html += row.previous == 0 ? std::string("<td>-</td>") : formatText("<td>%d</td>", row.previous);
+    if (trend) html += "<td>" + trendSvg(trend->ranks[r]) + "</td>";
     html += "</tr>\n";
   }
   if (!table.rows.empty()) html += "</tbody>\n";
@@ -311,7 +345,9 @@ std::string jsonLinkOf(const std::string& pagePath, const std::string& jsonPath)
   return link;
 }
 
-std::string standingsHtml(const WebStandings& standings, const std::string& jsonLink) {
+std::string standingsHtml(const WebStandings& standings, const PageLinks& links, PageForm form) {
+  const SeasonShown systemsSeason = seasonShown(standings.systems, form);
+  const SeasonShown playersSeason = seasonShown(standings.players, form);
   const std::string plainTitle = standings.game + " League " + webText(standings.leagueId);
   const std::string title = htmlText(plainTitle);
   const std::string about = description(standings, plainTitle);
@@ -325,6 +361,8 @@ std::string standingsHtml(const WebStandings& standings, const std::string& json
   html += "<meta property=\"og:type\" content=\"website\">\n";
   html += "<link rel=\"icon\" href=\"" + std::string(kIcon) + "\">\n<style>\n";
   html += kStyle;
+  if (systemsSeason.trend || playersSeason.trend) html += kTrendStyle;
+  if (systemsSeason.chart || playersSeason.chart) html += kSeasonChartStyle;
   html += "</style>\n</head>\n<body>\n<main>\n<header>\n";
   // The rules are drawn by the style, beside a no-break space that keeps each span whole.
   html += "<h1><span aria-hidden=\"true\">&nbsp;</span>" + title +
@@ -333,12 +371,18 @@ std::string standingsHtml(const WebStandings& standings, const std::string& json
   html +=
       "<nav aria-label=\"The standings\"><a href=\"#systems\">Overall Rankings</a> "
       "<a href=\"#players\">Player Rankings</a>";
-  if (!jsonLink.empty()) html += " <a href=\"" + jsonLink + "\">JSON</a>";
+  // Each link stands in a quoted attribute whatever it holds.
+  const auto link = [&html](const std::string& href, const char* text) {
+    if (!href.empty()) html += " <a href=\"" + htmlText(href) + "\">" + text + "</a>";
+  };
+  link(links.json, "JSON");
+  link(links.previousNight, "Previous night");
+  link(links.archiveIndex, "All nights");
   html += "</nav>\n</header>\n";
   writeTable(html, standings, standings.systems,
-             {"systems", "Overall Rankings", "BBS Name", /*players=*/false});
+             {"systems", "Overall Rankings", "BBS Name", /*players=*/false}, systemsSeason);
   writeTable(html, standings, standings.players,
-             {"players", "Player Rankings", "Player Name", /*players=*/true});
+             {"players", "Player Rankings", "Player Name", /*players=*/true}, playersSeason);
   html += "<footer>\n";
   html += formatText("<p>%2d points for %s  %2d points for score  %2d points for networth</p>\n",
                      standings.weights.firstCategory, standings.firstCategory.c_str(),

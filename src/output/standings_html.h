@@ -6,11 +6,21 @@
 // stylesheet, so it can be copied anywhere. Its title and heading are "<game> League <id>";
 // under the heading stand the date and time of writing with its offset from UTC, how the
 // movement was measured ("movement since" the previous standings' date, or "First night of
-// the season"), and links to the two tables and, where given, to the JSON file. The two
+// the season"), and links to the two tables and, where given, to the JSON file, the night
+// before in the archive ("Previous night") and the archive's index ("All nights"). The two
 // tables follow, the systems' ("Overall Rankings") and the players' ("Player Rankings"), each
 // in a scroll box of its own with a sticky header row: Rank, Movement, the name (and the
 // player's BBS), Total Score, the three categories' rank and points, and Prev Rank, the rows
 // in the bulletins' order, each with an id for a bookmark; below them the weights' legend.
+//
+// The current page shows the season of each table that has one (WebTable::season): above the
+// table the season's chart (output/season_chart.h: its first five rows over the season's
+// latest 60 nights), and after Prev Rank a Trend column, each row's line over the latest 30
+// (output/trend_svg.h), whose title gives the ranks as text. Their styles stand in the page
+// only where it holds them. An archived night's page leaves both out: it is the record of
+// its night, kept small, and what it shows does not depend on the archive's other nights;
+// without its links it is the page of the same standings without a season. A page without
+// a season is the same in both forms.
 //
 // On a phone each row's rank, movement, name and total are in view, the names wrapping, and
 // the rest of a table scrolls sideways in its box; the page itself never does. On paper (A4
@@ -28,8 +38,20 @@
 
 namespace kvscorer {
 
-// The page; `jsonLink` is the link to the JSON file (jsonLinkOf), or empty for none.
-std::string standingsHtml(const WebStandings& standings, const std::string& jsonLink = "");
+// What the page links to beyond its own rows: each a relative link as an href gives it, or
+// empty for none.
+struct PageLinks {
+  std::string json;           // the JSON file of the same run (jsonLinkOf)
+  std::string archiveIndex;   // the index of the archive's nights
+  std::string previousNight;  // the page of the night before, in the archive
+};
+
+// Which page is written: the current standings, or a night's page in the archive.
+enum class PageForm { kCurrent, kArchivedNight };
+
+// The page, with `links`, in its `form`.
+std::string standingsHtml(const WebStandings& standings, const PageLinks& links = {},
+                          PageForm form = PageForm::kCurrent);
 
 // The link from the page at `pagePath` to the JSON file at `jsonPath`, both as the command
 // line gives them: the JSON file's path relative to the page's directory, each byte outside

@@ -35,7 +35,17 @@ void writeCategory(JsonWriter& json, const char* name, const CategoryStanding& c
   json.endObject();
 }
 
+// A rank on a night of the trend, null where the entry was not listed.
+void writeTrendRank(JsonWriter& json, int rank) {
+  if (rank > 0) {
+    json.integer(rank);
+  } else {
+    json.null();
+  }
+}
+
 void writeTable(JsonWriter& json, const char* name, const WebTable& table, bool players) {
+  const std::optional<TableTrend> trend = latestSeason(table, kRowTrendNights);
   json.key(name);
   json.beginObject();
   json.key("possible");
@@ -48,9 +58,16 @@ void writeTable(JsonWriter& json, const char* name, const WebTable& table, bool 
   } else {
     json.null();
   }
+  if (trend) {
+    json.key("trendNights");
+    json.beginArray(JsonWriter::Layout::kOneLine);
+    for (const NightDate& night : trend->nights) json.string(nightDateText(night));
+    json.endArray();
+  }
   json.key("rows");
   json.beginArray();
-  for (const WebRow& row : table.rows) {
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const WebRow& row = table.rows[r];
     json.beginObject(JsonWriter::Layout::kOneLine);
     json.key("rank");
     json.integer(row.rank);
@@ -79,6 +96,12 @@ void writeTable(JsonWriter& json, const char* name, const WebTable& table, bool 
     writeCategory(json, "first", row.first);
     writeCategory(json, "score", row.score);
     writeCategory(json, "networth", row.networth);
+    if (trend) {
+      json.key("trend");
+      json.beginArray();
+      for (int rank : trend->ranks[r]) writeTrendRank(json, rank);
+      json.endArray();
+    }
     json.endObject();
   }
   json.endArray();

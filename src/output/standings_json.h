@@ -4,9 +4,11 @@
 // first, the league, the game, the instant of writing, the weights, the first category, and
 // the systems and the players, each with their total possible score, what their previous
 // standings listed, and their rows in the order of the bulletin, each with its movement and
-// whether it is new. Names and the league id are given without their trailing blanks, in
-// UTF-8. UTF-8 without a BOM, LF line ends, and the layout of JsonWriter: one row on each
-// line.
+// whether it is new. Where a table has a season (an archive of nights), it holds the dates of
+// the season's latest 30 nights, oldest first ("trendNights"), and each of its rows its rank
+// on each of them ("trend", null where it was not listed). Names and the league id are given
+// without their trailing blanks, in UTF-8. UTF-8 without a BOM, LF line ends, and the layout
+// of JsonWriter: one row on each line.
 //
 // Within a version no member changes its meaning or goes away; a later one may add members,
 // which a consumer ignores.

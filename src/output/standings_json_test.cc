@@ -18,6 +18,12 @@ TEST(StandingsJson, GameBLeagueWithoutPlayersAsAWhole) {
                         "output/testdata/web-standings/game-b.json");
 }
 
+// Each table's trendNights and each row's trend, a gap as null, in the table of each season.
+TEST(StandingsJson, TheTrendsOfASeasonAsAWhole) {
+  testing::expectGolden(standingsJson(testing::seasonWebStandings()),
+                        "output/testdata/web-standings/season.json");
+}
+
 TEST(StandingsJson, GeneratedIsLocalTimeWithItsOffset) {
   struct Case {
     DateTime instant;

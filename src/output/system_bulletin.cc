@@ -44,6 +44,9 @@ const BulletinLayout kSystemBulletin = {
     .ansiFileName = "KVSCORES.ANS",
     .plainFileName = "KVSCORES.TXT",
     .stateFileName = "KVSCORES.PRV",
+    // The rank with its brackets and blank 6 columns, the name 25, the total 11, each
+    // category's rank, slash and points 6 + 1 + 11, the previous rank 6, 14 blanks, CR LF.
+    .mostPlainRowBytes = 6 + 25 + 11 + 3 * (6 + 1 + 11) + 6 + 14 + 2,
     .writeHeadings = writeSystemHeadings,
     .writeRow = writeSystemRow,
 };

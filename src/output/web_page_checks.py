@@ -6,8 +6,12 @@ the writers' fixture (src/output/web_standings_test.py) and of the program's own
 - the JSON against a closed copy of the published schema (every object of it with
   unevaluatedProperties false), and what that copy must refuse;
 - tidy -q -e, no script, and no link but to a fragment, a relative path or a data: URL;
+- where a table has a season: its trendNights and each row's trend of as many nights, tonight's
+  rank last, and what the closed copy must refuse of them;
 - in Debian's Chromium, driven by Debian's Selenium and chromedriver:
-  - the page's texts and rows against the JSON, movement and its hidden words included;
+  - the page's texts and rows against the JSON, movement and its hidden words included, and
+    on the current page each row's trend (its line's title) and each season's chart (its
+    title and its legend of the first five rows);
   - at 360, 375, 768, 1280 and 1920 px, every row's rank, movement, name and total inside
     the viewport and its box, and no sideways scroll of the document;
   - under print emulation at the printable width of A4 landscape, every cell inside it, and
@@ -18,8 +22,13 @@ the writers' fixture (src/output/web_standings_test.py) and of the program's own
   - the contrast of every element's own text and every pseudo-element's content against
     what lies behind it, on screen and in print, apart from axe, which skips pseudo-elements
     and punctuation;
+  - every line, marker and text of the season's charts and the rows' trend lines inside its
+    SVG box, and every line and marker at 3:1 against the background, at every width and in
+    print;
   - the PDF of Selenium's print_page, through pdftotext: each table's column headings on
     every page that holds its rows.
+Other pages (the archive's index) get the same layout, axe-core and contrast checks at every
+width and in print (check_other_page_in_browser).
 
 use() names tidy, chromedriver, pdftotext and axe-core first.
 """
@@ -51,7 +60,14 @@ AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "
 # another element: a row behind the sticky header, a cell scrolled away inside its box.
 # contrastFailures checks those.
 OUT_OF_VIEW = {"outsideViewport", "bgOverlap", "elmPartiallyObscured"}
+# A colour contrast that axe leaves incomplete because the text stands in an SVG (imgNode, a
+# <text> of a season's chart) or is only symbols (nonBmp: a name of block characters), as
+# the start of the element's markup shows: contrastFailures measures those too, an SVG's
+# text by its fill.
+MEASURED_APART = {"imgNode": "<text", "nonBmp": "<"}
 MINIMUM_CONTRAST = 4.5
+# The lines and markers of a graphic, against the background: 3:1.
+MINIMUM_LINE_CONTRAST = 3.0
 
 
 def use(tidy: str, chromedriver: str, pdftotext: str, axe: str, chromium: str = "/usr/bin/chromium"):
@@ -99,6 +115,17 @@ def check_json(name: str, standings: dict, published, strict) -> list:
         failures.append(f"{name}: the published schema refuses it")
     if next(iter(standings)) != "version":
         failures.append(f"{name}: its first member is {next(iter(standings))!r}, not version")
+    for table in ("systems", "players"):
+        nights = standings.get(table, {}).get("trendNights")
+        if nights is None:
+            continue
+        if nights != sorted(set(nights)):
+            failures.append(f"{name}, {table}: the trend's nights {nights} are not oldest first")
+        for row in standings[table]["rows"]:
+            trend = row.get("trend") or []
+            if len(trend) != len(nights) or trend[-1:] != [row["rank"]]:
+                failures.append(f"{name}, {table}: the trend {trend} of rank {row['rank']} over "
+                                f"{len(nights)} nights")
     return failures
 
 
@@ -143,6 +170,17 @@ def check_schema(published, strict, standings: dict) -> list:
         "a negative previousListed": lambda s: s["players"].update(previousListed=-1),
         "a first category of no game": lambda s: s.update(firstCategory="forts"),
     }
+    if "trendNights" in standings["systems"]:
+        mistakes.update({
+            "a trend rank of 0": lambda s: system(s)["trend"].__setitem__(0, 0),
+            "a trend rank of 1000": lambda s: system(s)["trend"].__setitem__(0, 1000),
+            "an empty trend": lambda s: system(s).update(trend=[]),
+            "a row without its trend beside trendNights": lambda s: player(s).pop("trend"),
+            "31 trend nights": lambda s: s["systems"].update(
+                trendNights=["1995-01-%02d" % day for day in range(1, 32)]),
+            "a trend night with its time":
+                lambda s: s["systems"]["trendNights"].__setitem__(0, "1995-03-04T00:00:00"),
+        })
     failures = [f"the closed schema takes {mistake}" for mistake, change in mistakes.items()
                 if strict.is_valid(broken(change))]
     for place in (lambda s: s, lambda s: s["systems"], system, player):
@@ -237,13 +275,26 @@ def category(c: dict) -> str:
     return "%3d/%-3d" % (c["rank"] or 0, c["points"])
 
 
-def expected_rows(standings: dict, table: str) -> list:
+def trend_text(trend: list) -> str:
+    """The title of a row's trend line: its ranks, oldest first."""
+    return "Ranks, oldest first: " + ", ".join(
+        "not listed" if rank is None else str(rank) for rank in trend)
+
+
+def has_trend(standings: dict, table: str, trend_column: bool) -> bool:
+    """Whether the page shows the table's season: the current page of a table that has one."""
+    return trend_column and "trendNights" in standings[table]
+
+
+def expected_rows(standings: dict, table: str, trend_column: bool = True) -> list:
     rows = []
     for order, row in enumerate(standings[table]["rows"], 1):
         mark, hidden = expected_movement(row, standings[table])
         cells = [str(row["rank"]), row["name"]] + ([row["bbs"]] if table == "players" else []) + [
             str(row["total"]), category(row["first"]), category(row["score"]),
             category(row["networth"]), "-" if row["previous"] is None else str(row["previous"])]
+        if has_trend(standings, table, trend_column):
+            cells.append(trend_text(row["trend"]))
         rows.append({"id": f"{table}-{order}", "nameCell": "th:row", "mark": mark,
                      "hidden": hidden, "cells": cells})
     return rows
@@ -257,7 +308,8 @@ def movement_note(table: dict) -> str:
     return "movement since " + footer_date(table["previousGenerated"])
 
 
-def expected_texts(standings: dict, json_link) -> dict:
+def expected_texts(standings: dict, json_link, previous_night: str = "", archive_index: str = "",
+                   trend_column: bool = True) -> dict:
     title = f"{standings['game']} League {standings['league']}"
     generated = standings["generated"]
     offset = generated[19:]
@@ -275,16 +327,21 @@ def expected_texts(standings: dict, json_link) -> dict:
     links = [["#systems", "Overall Rankings"], ["#players", "Player Rankings"]]
     if json_link:
         links.append([json_link, "JSON"])
+    if previous_night:
+        links.append([previous_night, "Previous night"])
+    if archive_index:
+        links.append([archive_index, "All nights"])
     first = standings["firstCategory"].capitalize()
     categories = [f"{first} Rank/Points", "Score Rank/Points", "Networth Rank/Points"]
     weights = standings["weights"]
 
     def box(table, caption, names):
+        trend = ["Trend"] if has_trend(standings, table, trend_column) else []
         return {"id": table, "role": "region", "tabindex": "0", "label": caption,
                 "caption": caption,
                 "headings": ["Rank", "Movement"] + names + ["Total Score"] + categories +
-                            ["Prev Rank"],
-                "scopes": ["col"] * (len(names) + 7),
+                            ["Prev Rank"] + trend,
+                "scopes": ["col"] * (len(names) + 7 + len(trend)),
                 "foot": [f"total possible score is {standings[table]['possible']}"]}
     return {
         "title": title, "heading": title, "rules": ["\u2500" * 3] * 2, "when": when,
@@ -383,11 +440,61 @@ def axe_failures(where: str, results: dict) -> list:
         for node in result["nodes"]:
             reason = next((check.get("data") or {} for check in node["any"]), {})
             key = reason.get("messageKey", "default") if isinstance(reason, dict) else "default"
+            if key in MEASURED_APART and node.get("html", "").startswith(MEASURED_APART[key]):
+                continue
             if key not in OUT_OF_VIEW:
                 reasons.setdefault(key, []).append(node["target"])
         for key, targets in reasons.items():
             failures.append(f"{where}: axe leaves the colour contrast of {len(targets)} "
                             f"elements incomplete ({key}), such as {targets[:5]}")
+    return failures
+
+
+def chart_failures(name: str, shown: list, standings: dict, trend_column: bool) -> list:
+    """Each season's chart stands above its table, with its first five rows in its legend, and
+    its title names the season's nights up to tonight: the trend's, or more of them (at most
+    60) where the season is longer than the trend's 30."""
+    failures = []
+    expected = [table for table in ("systems", "players")
+                if has_trend(standings, table, trend_column) and standings[table]["rows"]]
+    if [chart["next"] for chart in shown] != expected:
+        failures.append(f"{name}: charts above {[chart['next'] for chart in shown]}, "
+                        f"seasons of {expected}")
+        return failures
+    captions = {"systems": "Overall Rankings", "players": "Player Rankings"}
+    for table, chart in zip(expected, shown):
+        rows = standings[table]["rows"][:5]
+        nights = standings[table]["trendNights"]
+        legend = [f"{chr(ord('A') + k)} {row['name']}" for k, row in enumerate(rows)]
+        if chart["legend"] != legend:
+            failures.append(f"{name}, {table}: the chart's legend {chart['legend']}, the JSON's "
+                            f"first rows {legend}")
+        found = re.fullmatch(
+            re.escape(captions[table]) + r": the ranks of tonight's first (\d+) on the season's "
+            r"(?:first night, (\S+)|(\d+) nights, (\S+) to (\S+))", chart["title"])
+        if not found:
+            failures.append(f"{name}, {table}: the chart's title {chart['title']!r}")
+            continue
+        lines, only, count, first, last = found.groups()
+        count = int(count or 1)
+        first, last = (only, only) if only else (first, last)
+        if (int(lines) != len(rows) or last != nights[-1] or not len(nights) <= count <= 60 or
+                (count <= 30 and (count != len(nights) or first != nights[0]))):
+            failures.append(f"{name}, {table}: the chart's title {chart['title']!r}, the "
+                            f"trend's nights {nights[0]} to {nights[-1]}")
+    return failures
+
+
+def graphics_failures(where: str, measured: dict, drawn: bool) -> list:
+    failures = []
+    if drawn and not measured["svgs"]:
+        failures.append(f"{where}: no graphics measured")
+    if measured["outsideCount"]:
+        failures.append(f"{where}: {measured['outsideCount']} parts of graphics outside their "
+                        f"boxes, such as {measured['outside'][:5]}")
+    if measured["faintCount"]:
+        failures.append(f"{where}: {measured['faintCount']} lines or markers below "
+                        f"{MINIMUM_LINE_CONTRAST}:1, such as {measured['faint'][:5]}")
     return failures
 
 
@@ -462,17 +569,25 @@ def pdf_failures(where: str, pdf: bytes, standings) -> list:
 
 
 def check_in_browser(browser: Browser, name: str, path: pathlib.Path, standings,
-                     json_link: str = "") -> list:
+                     json_link: str = "", previous_night: str = "", archive_index: str = "",
+                     trend_column: bool = True) -> list:
     """The page in Chromium: its texts and rows against the JSON's `standings` (unless None,
-    for a JSON file that is not valid), its layout, axe-core and its contrast at every width
-    and in print, and its PDF."""
+    for a JSON file that is not valid), with the links to the JSON file, the previous night
+    and the archive's index where given, and the season of each table that has one where the
+    page shows it (`trend_column`: the current page, not a night's in the archive); its
+    layout, graphics, axe-core and its contrast at every width and in print, and its PDF."""
     browser.load(path)
-    failures = check_against_json(browser, name, standings, json_link) if standings else []
+    failures = check_against_json(browser, name, standings, json_link, previous_night,
+                                  archive_index, trend_column) if standings else []
     rows = browser.driver.execute_script("return document.querySelectorAll('tbody tr').length")
+    drawn = bool(standings) and any(has_trend(standings, table, trend_column)
+                                    for table in ("systems", "players"))
     for width, height in SCREENS:
         where = f"{name} at {width} px"
         browser.screen(width, height)
         failures += layout_failures(where, browser.measure("layout", False, 0), rows)
+        failures += graphics_failures(where, browser.measure("graphics", MINIMUM_LINE_CONTRAST),
+                                      drawn)
         failures += axe_failures(where, browser.axe_results())
         failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
     where = f"{name} in print"
@@ -480,6 +595,8 @@ def check_in_browser(browser: Browser, name: str, path: pathlib.Path, standings,
     browser.screen(PRINT_WIDTH, PRINT_HEIGHT)
     measured = browser.measure("layout", True, PRINT_WIDTH)
     failures += layout_failures(where, measured, rows)
+    failures += graphics_failures(where, browser.measure("graphics", MINIMUM_LINE_CONTRAST),
+                                  drawn)
     small = browser.measure("smallType", SMALLEST_PRINT)
     if small:
         failures.append(f"{where}: {len(small)} texts below 8 pt, such as {small[:5]}")
@@ -489,11 +606,29 @@ def check_in_browser(browser: Browser, name: str, path: pathlib.Path, standings,
     return failures
 
 
-def check_against_json(browser: Browser, name: str, standings: dict, json_link: str) -> list:
-    """The page's texts and rows, as Chromium shows them, against the JSON."""
+def check_other_page_in_browser(browser: Browser, name: str, path: pathlib.Path) -> list:
+    """Another page (the archive's index) in Chromium: no sideways scroll, axe-core and the
+    contrast of every text at every width and in print."""
+    browser.load(path)
+    failures = []
+    for width, height in SCREENS + [(PRINT_WIDTH, PRINT_HEIGHT)]:
+        printed = (width, height) == (PRINT_WIDTH, PRINT_HEIGHT)
+        where = f"{name} in print" if printed else f"{name} at {width} px"
+        browser.cdp("Emulation.setEmulatedMedia", media="print" if printed else "screen")
+        browser.screen(width, height)
+        failures += layout_failures(where, browser.measure("layout", False, 0), 0)
+        failures += axe_failures(where, browser.axe_results())
+        failures += contrast_failures(where, browser.measure("contrastFailures", MINIMUM_CONTRAST))
+    return failures
+
+
+def check_against_json(browser: Browser, name: str, standings: dict, json_link: str,
+                       previous_night: str = "", archive_index: str = "",
+                       trend_column: bool = True) -> list:
+    """The page's texts, rows and charts, as Chromium shows them, against the JSON."""
     failures = []
     shown = browser.measure("texts")
-    expected = expected_texts(standings, json_link)
+    expected = expected_texts(standings, json_link, previous_night, archive_index, trend_column)
     for box in shown["boxes"]:
         box["headings"] = [heading.replace("\u00ad", "") for heading in box["headings"]]
         sticky, max_height, overflow = box.pop("sticky"), box.pop("maxHeight"), box.pop("overflow")
@@ -505,8 +640,9 @@ def check_against_json(browser: Browser, name: str, standings: dict, json_link: 
         if shown[key] != want:
             failures.append(f"{name}: the page shows the {key} {shown[key]!r}, the JSON "
                             f"{want!r}")
+    failures += chart_failures(name, browser.measure("charts"), standings, trend_column)
     for table in ("systems", "players"):
-        got, want = browser.measure("rows", table), expected_rows(standings, table)
+        got, want = browser.measure("rows", table), expected_rows(standings, table, trend_column)
         shown_words = [row["id"] for row in got if row.pop("hiddenWidth") > 1]
         if shown_words:
             failures.append(f"{name}, {table}: the hidden words of {shown_words[:5]} show")

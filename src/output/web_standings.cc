@@ -1,5 +1,7 @@
 #include "output/web_standings.h"
 
+#include <algorithm>
+
 #include "common/shown_name.h"
 #include "text/cp437_unicode.h"
 
@@ -18,6 +20,25 @@ std::optional<int> movementOf(const WebRow& row) {
 
 bool isNewEntry(const WebRow& row, const WebTable& table) {
   return table.previousListed > 0 && row.previousStanding == PreviousStanding::kNotListed;
+}
+
+std::optional<TableTrend> latestSeason(const WebTable& table, std::size_t count) {
+  if (!table.season || table.season->nights.empty()) return std::nullopt;
+  const WebSeason& season = *table.season;
+  const std::size_t nights = season.nights.size();
+  TableTrend whole{season.nights, {}};
+  whole.ranks.reserve(table.rows.size());
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    std::vector<int> ranks(nights, 0);
+    if (r < season.ranks.size()) {
+      const std::vector<int>& given = season.ranks[r];
+      const std::size_t kept = std::min(nights, given.size());
+      std::copy(given.end() - static_cast<std::ptrdiff_t>(kept), given.end(),
+                ranks.end() - static_cast<std::ptrdiff_t>(kept));
+    }
+    whole.ranks.push_back(std::move(ranks));
+  }
+  return latestNights(whole, count);
 }
 
 namespace {

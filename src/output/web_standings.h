@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "common/game.h"
+#include "common/nights.h"
 #include "common/ranking.h"
 #include "common/settings.h"
 #include "common/standings_table.h"
 #include "platform/clock.h"
+#include "scoring/season_trend.h"
 
 namespace kvscorer {
 
@@ -42,6 +44,14 @@ struct WebRow {
   PreviousStanding previousStanding = PreviousStanding::kNotListed;
 };
 
+// A table's season, from the archive of its nights: the nights of the season up to tonight,
+// oldest first (at most the season chart's latest 60), and for each listed row, in the order
+// of the rows, its rank on each of those nights, 0 where it was not listed.
+struct WebSeason {
+  std::vector<NightDate> nights;
+  std::vector<std::vector<int>> ranks;
+};
+
 // One ranking bulletin's listed rows and its total possible score, and what its previous
 // standings listed.
 struct WebTable {
@@ -51,6 +61,8 @@ struct WebTable {
   int previousListed = 0;
   // The date and time of the previous standings' footer, local time without an offset.
   std::optional<DateTime> previousGenerated;
+  // Where the run keeps an archive of its nights (--archive): the season up to tonight.
+  std::optional<WebSeason> season;
 };
 
 struct WebStandings {
@@ -71,6 +83,14 @@ struct PassStandings {
   int previousListed = 0;
   std::optional<DateTime> previousGenerated;
 };
+
+// The season of `table` over its latest `count` nights (kRowTrendNights for the Trend column
+// and the JSON's trend, kSeasonChartNights for the season's chart): the nights, oldest first,
+// and for each listed row, in their order, its rank on each of them, 0 where it was not
+// listed. Of a row for which the season holds fewer ranks than nights, the nights without one
+// are its earliest, on which it was not listed. None where the table has no season, or one
+// without a night (a season holds tonight).
+std::optional<TableTrend> latestSeason(const WebTable& table, std::size_t count);
 
 // A shown name or league id as the JSON file and the page give it: without its trailing
 // blanks, in UTF-8.

@@ -12,6 +12,7 @@
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
+#include "trust/file_place.h"
 
 namespace kvscorer {
 
@@ -26,15 +27,6 @@ struct FileFacts {
   std::uint64_t size = 0;  // when it was opened: no more of it is ever read
 };
 
-// Which file a name stands for: two names stand for the same file where their identities are
-// equal (the same device and file number), links followed.
-struct FileIdentity {
-  bool exists = false;
-  unsigned long long device = 0;
-  unsigned long long file = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
 class FileReader {
  public:
   virtual ~FileReader() = default;
@@ -46,6 +38,13 @@ class FileReader {
   virtual Directory openDirectory(const Directory& from, const std::string& path,
                                   LinkRule links) = 0;
   virtual void closeDirectory(Directory& directory) = 0;
+  // Opens the directory `name` (one part, no path) of `directory` as it stands there, never
+  // through a link, for files that are the acting user's alone (Directory::ownFilesOnly), and
+  // fills `facts` with its owner and whether its group or other users may write it. Shown as
+  // `name` in `directory`; it carries why where it could not be opened (a link or no
+  // directory there: "Too many levels of symbolic links", "Not a directory").
+  virtual Directory openSubdirectory(const Directory& directory, const std::string& name,
+                                     FileFacts* facts) = 0;
 
   // Opens the regular file `name` (a relative path) of `directory` for reading, without ever
   // waiting: a FIFO, a device or a directory is refused (kNotARegularFile, kIsADirectory).
@@ -57,9 +56,11 @@ class FileReader {
   virtual FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) = 0;
   virtual FileError close(int handle) = 0;
 
-  // Which file the file `name` of `directory` is, every link followed, one part at a time;
-  // exists is false where there is none.
-  virtual FileIdentity identify(const Directory& directory, const std::string& name) = 0;
+  // Where the file `name` of `directory` stands, or would stand once created, found one part
+  // at a time with the links that the directory's rule allows, as a replacement of it would
+  // find it; nothing of it is opened but to know what it is. Not known where no directory for
+  // it can be found.
+  virtual FilePlace locate(const Directory& directory, const std::string& name) = 0;
 };
 
 }  // namespace kvscorer

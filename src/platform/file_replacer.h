@@ -16,6 +16,7 @@
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
+#include "trust/file_place.h"
 
 namespace kvscorer {
 
@@ -52,6 +53,8 @@ struct ReplacementTarget {
   // found, from which its attributes were kept and from which copyTarget() copies it; -1 where
   // it does not exist or cannot be read.
   int file = -1;
+  // Where the file stands, or will stand: its directory as its handle is, and its name.
+  FilePlace place;
 };
 
 // The lock file of a directory whose files a run puts into place as a pair. It stays in the
@@ -100,6 +103,10 @@ class FileReplacer {
   virtual FileError setAccessControl(int handle, const std::string& list) = 0;
   // Takes its access control list away, where it has one; no error where it has none.
   virtual FileError removeAccessControl(int handle) = 0;
+  // The read rights of the access control list `list` (as KeptAttributes holds it): its
+  // owner's entry reads and writes, and every other entry, the mask's too, keeps its read
+  // right alone. "" where `list` is none that the platform knows.
+  virtual std::string readEntriesOf(const std::string& list) = 0;
   // Gives it the permission bits `mode`.
   virtual FileError setMode(int handle, unsigned mode) = 0;
   // Gives it the extended attribute `name` of its user.
@@ -109,6 +116,10 @@ class FileReplacer {
   // Replaces `to` with `from`, both beside the target, in one step.
   virtual FileError rename(const ReplacementTarget& target, const std::string& from,
                            const std::string& to) = 0;
+  // Puts `from` in place as `to`, both beside the target, in one step, only where nothing
+  // stands as `to` yet: nameTaken() where anything does. A file so made is made exclusively.
+  virtual FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                              const std::string& to) = 0;
   virtual FileError remove(const ReplacementTarget& target, const std::string& name) = 0;
   // Makes the renames in the target's directory durable. The system's own error where that
   // failed, also where its file system cannot sync a directory at all.
@@ -130,6 +141,11 @@ class FileReplacer {
   // `wait` for another process to let go of it (kLockHeld), and takes off what it waited.
   virtual FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) = 0;
   virtual void unlock(int handle) = 0;
+
+  // Makes the directory `name` (one part, no path) in `directory`, as the user that the run
+  // acts as, writable by that user alone: mode 0755 less the umask, with what the directory
+  // gives its new entries besides. nameTaken() where anything stands there already.
+  virtual FileError makeDirectory(const Directory& directory, const std::string& name) = 0;
 
   // The names in the target's directory, without "." and "..".
   virtual FileError list(const ReplacementTarget& target, std::vector<std::string>* names) = 0;

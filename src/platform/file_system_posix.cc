@@ -26,6 +26,7 @@
 #include "platform/interruptions.h"
 #include "platform/lookup_posix.h"
 #include "trust/acting_user.h"
+#include "trust/archive_trust.h"
 #include "trust/passwd_answer.h"
 
 namespace kvscorer {
@@ -154,6 +155,30 @@ bool usableLockFile(int descriptor, struct stat* status) {
          status->st_uid == ::geteuid();
 }
 
+// What the rules of an archive's files take of a file's status, as the user that the run acts as.
+ArchivedFacts archivedFactsOf(const struct stat& status) {
+  return {S_ISDIR(status.st_mode), static_cast<long>(status.st_uid), static_cast<long>(::geteuid()),
+          (status.st_mode & (S_IWGRP | S_IWOTH)) != 0};
+}
+
+FileIdentity identityOf(const struct stat& status) {
+  return {true, static_cast<unsigned long long>(status.st_dev),
+          static_cast<unsigned long long>(status.st_ino)};
+}
+
+// Where the end of a lookup stands: its directory, as the descriptor that the lookup holds
+// is, and its name there.
+FilePlace placeOf(const Found& found) {
+  FilePlace place;
+  struct stat directory;
+  if (!found.directory.valid() || ::fstat(found.directory.get(), &directory) != 0) return place;
+  place.known = true;
+  place.directory = identityOf(directory);
+  place.name = found.name;
+  if (found.file.valid()) place.file = identityOf(found.status);
+  return place;
+}
+
 long millisecondsSince(const struct timespec& start) {
   struct timespec now;
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -170,7 +195,7 @@ class PosixFileSystem final : public FileSystem {
     directory.links = LinkRule::kActingUser;
     Found found;
     directory.error = lookUp(descriptorOf(from), from.path, path, shownPath(from, path), links,
-                             Use::kDirectory, &found);
+                             Use::kDirectory, &found, from.actingUser);
     if (directory.error.failed()) return directory;
     directory.handle = found.file.release();
     directory.owner = static_cast<long>(found.status.st_uid);
@@ -182,6 +207,37 @@ class PosixFileSystem final : public FileSystem {
   void closeDirectory(Directory& directory) override {
     if (directory.handle >= 0) ::close(directory.handle);
     directory.handle = kNoDirectory;
+  }
+
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override {
+    *facts = {};
+    Directory opened;
+    opened.path = shownPath(directory, name);
+    opened.links = LinkRule::kNone;
+    opened.ownFilesOnly = true;
+    opened.actingUser = directory.actingUser;
+    opened.superusersWayOnly = directory.superusersWayOnly;
+    if (directory.handle == kNoDirectory) {
+      opened.error = directory.error;
+      return opened;
+    }
+    // Never through a link: O_NOFOLLOW refuses one that stands there (ELOOP).
+    Descriptor file(::openat(descriptorOf(directory), name.c_str(),
+                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (!file.valid() || ::fstat(file.get(), &status) != 0) {
+      opened.error = lastError();
+      return opened;
+    }
+    facts->owner = static_cast<long>(status.st_uid);
+    facts->writableByOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    opened.owner = facts->owner;
+    opened.fileSystem = directory.fileSystem;
+    opened.way = directory.way;
+    opened.way.push_back(facts->owner);
+    opened.handle = file.release();
+    return opened;
   }
 
   FileError open(const Directory& directory, const std::string& name, int* handle,
@@ -199,8 +255,9 @@ class PosixFileSystem final : public FileSystem {
       if (!file.valid() || ::fstat(file.get(), &status) != 0) return lastError();
     } else {
       Found found;
-      if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
-                                   shownPath(directory, name), directory.links, Use::kRead, &found);
+      if (FileError error =
+              lookUp(descriptorOf(directory), directory.path, name, shownPath(directory, name),
+                     directory.links, Use::kRead, &found, directory.actingUser);
           error.failed()) {
         return error;
       }
@@ -212,6 +269,9 @@ class PosixFileSystem final : public FileSystem {
       status = found.status;
     }
     if (FileError error = whyNotRegular(status); error.failed()) return error;
+    if (directory.ownFilesOnly && !archivedFileMayBeRead(archivedFactsOf(status))) {
+      return FileError::refusal(FileError::Kind::kPermissionDenied);
+    }
     if (::fcntl(file.get(), F_SETFL, O_RDONLY) != 0) return lastError();
     if (facts != nullptr) {
       facts->owner = static_cast<long>(status.st_uid);
@@ -247,18 +307,15 @@ class PosixFileSystem final : public FileSystem {
     return ::close(handle) == 0 ? FileError() : lastError();
   }
 
-  // Every link is followed, part by part, as the system's own lookup would follow it: two
-  // names are the same file wherever either leads, whoever made the links.
-  FileIdentity identify(const Directory& directory, const std::string& name) override {
+  FilePlace locate(const Directory& directory, const std::string& name) override {
     Found found;
     if (directory.handle == kNoDirectory ||
         lookUp(descriptorOf(directory), directory.path, name, shownPath(directory, name),
-               LinkRule::kAny, Use::kIdentity, &found)
+               directory.links, Use::kPlace, &found, directory.actingUser)
             .failed()) {
       return {};
     }
-    return {true, static_cast<unsigned long long>(found.status.st_dev),
-            static_cast<unsigned long long>(found.status.st_ino)};
+    return placeOf(found);
   }
 
   // Replacing.
@@ -271,8 +328,9 @@ class PosixFileSystem final : public FileSystem {
       return directory.error;
     }
     Found found;
-    if (FileError error = lookUp(descriptorOf(directory), directory.path, name,
-                                 shownPath(directory, name), directory.links, Use::kTarget, &found);
+    if (FileError error =
+            lookUp(descriptorOf(directory), directory.path, name, shownPath(directory, name),
+                   directory.links, Use::kTarget, &found, directory.actingUser);
         error.failed()) {
       // A refused link, or a chain of them, is the target's own; anything else is its
       // directory's.
@@ -288,7 +346,12 @@ class PosixFileSystem final : public FileSystem {
       }
     }
     KeptAttributes kept;
-    if (!found.file.valid()) {
+    // In a directory of the acting user's own files, a file of another user's, or one that
+    // others may write, is replaced as a new file would be: nothing of it is kept.
+    const bool another = directory.ownFilesOnly && found.file.valid() &&
+                         S_ISREG(found.status.st_mode) &&
+                         !archivedFileMayBeRead(archivedFactsOf(found.status));
+    if (!found.file.valid() || another) {
       kept.mode = 0666 & ~currentUmask();
     } else {
       const struct stat& status = found.status;
@@ -317,8 +380,9 @@ class PosixFileSystem final : public FileSystem {
     if ((::fcntl(found.directory.get(), F_GETFL) & O_PATH) != 0) {
       holder = ::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
+    target->place = placeOf(found);
     target->directory = holder >= 0 ? holder : found.directory.release();
-    target->file = found.readable ? found.file.release() : -1;
+    target->file = found.readable && !another ? found.file.release() : -1;
     target->directoryPath = found.directoryPath;
     target->name = found.name;
     target->path = found.path;
@@ -378,6 +442,26 @@ class PosixFileSystem final : public FileSystem {
     return lastError();
   }
 
+  // The list as the kernel stores it: a version (2), then entries of a tag, the permission
+  // bits and an id, little-endian.
+  std::string readEntriesOf(const std::string& list) override {
+    constexpr std::size_t kHeader = 4;
+    constexpr std::size_t kEntry = 8;
+    constexpr unsigned kOwnersEntry = 0x01;  // ACL_USER_OBJ
+    if (list.size() < kHeader || (list.size() - kHeader) % kEntry != 0 ||
+        list.compare(0, kHeader, std::string("\x02\0\0\0", kHeader)) != 0) {
+      return "";
+    }
+    std::string read = list;
+    for (std::size_t at = kHeader; at < read.size(); at += kEntry) {
+      const unsigned tag = static_cast<unsigned char>(read[at]) |
+                           static_cast<unsigned>(static_cast<unsigned char>(read[at + 1])) << 8;
+      read[at + 2] = static_cast<char>(tag == kOwnersEntry ? 06 : read[at + 2] & 04);
+      read[at + 3] = '\0';
+    }
+    return read;
+  }
+
   FileError setMode(int handle, unsigned mode) override {
     return ::fchmod(handle, static_cast<mode_t>(mode & 0777)) == 0 ? FileError() : lastError();
   }
@@ -392,6 +476,21 @@ class PosixFileSystem final : public FileSystem {
                    const std::string& to) override {
     if (::renameat(target.directory, from.c_str(), target.directory, to.c_str()) != 0) {
       return lastError();
+    }
+    forgetTemporaryFile(target, from);
+    return {};
+  }
+
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override {
+    if (::renameat2(target.directory, from.c_str(), target.directory, to.c_str(),
+                    RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return lastError();
+      // A file system without the flag: a second name made exclusively, then the first gone.
+      if (::linkat(target.directory, from.c_str(), target.directory, to.c_str(), 0) != 0) {
+        return lastError();
+      }
+      ::unlinkat(target.directory, from.c_str(), 0);
     }
     forgetTemporaryFile(target, from);
     return {};
@@ -518,6 +617,13 @@ class PosixFileSystem final : public FileSystem {
     if (handle >= 0) ::close(handle);
   }
 
+  FileError makeDirectory(const Directory& directory, const std::string& name) override {
+    if (directory.handle == kNoDirectory) return directory.error;
+    if (::mkdirat(descriptorOf(directory), name.c_str(), 0755) != 0) return lastError();
+    directoryMade(shownPath(directory, name));
+    return {};
+  }
+
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override {
     names->clear();
     int descriptor = ::openat(target.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -577,7 +683,17 @@ class PosixFileSystem final : public FileSystem {
   void holdInterruptions() override { kvscorer::holdInterruptions(); }
   void releaseInterruptions() override { kvscorer::releaseInterruptions(); }
 
+  std::vector<FileIdentity> outputFiles() override {
+    std::vector<FileIdentity> files;
+    for (int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+      struct stat status;
+      if (::fstat(stream, &status) == 0) files.push_back(identityOf(status));
+    }
+    return files;
+  }
+
   bool isSuperuser() override { return ::geteuid() == 0; }
+  long actingUser() override { return static_cast<long>(::geteuid()); }
 
   Switch actAs(long owner) override {
     const uid_t user = static_cast<uid_t>(owner);

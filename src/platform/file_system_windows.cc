@@ -58,6 +58,51 @@ FileError createNew(const std::string& path, int* handle) {
   return {};
 }
 
+// Which file an open handle stands for: the volume's serial number and the file index.
+FileIdentity identityOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information)) return {};
+  return {true, information.dwVolumeSerialNumber,
+          static_cast<unsigned long long>(information.nFileIndexHigh) << 32 |
+              information.nFileIndexLow};
+}
+
+// Which file or directory `path` stands for, opened for nothing but that; with `itself`, a
+// link itself rather than what it points to, as a replacement acts on the name.
+FileIdentity identityOf(const std::string& path, bool itself) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (itself ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  const FileIdentity identity = identityOf(file);
+  CloseHandle(file);
+  return identity;
+}
+
+// Where the file `path` stands, or would stand: the directory that holds it, opened, and its
+// last name, both as the system's full path of it gives them, which resolves "." and "..",
+// either separator and the dots and blanks that end a name as every call of the system does.
+FilePlace placeOf(const std::string& path) {
+  FilePlace place;
+  const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return place;
+  std::string full(size, '\0');
+  char* last = nullptr;
+  const DWORD length = GetFullPathNameA(path.c_str(), size, full.data(), &last);
+  // A path that ends in a separator, or a root, names no file in a directory.
+  if (length == 0 || length >= size || last == nullptr || *last == '\0') return place;
+  const std::size_t at = static_cast<std::size_t>(last - full.data());
+  full.resize(length);
+  // With the separator that ends it, as the root of a drive or a share needs.
+  const std::string directory = full.substr(0, at);
+  place.directory = identityOf(directory, false);
+  if (!place.directory.exists) return place;
+  place.known = true;
+  place.name = full.substr(at);
+  place.file = identityOf(full, true);
+  return place;
+}
+
 FileError writeAll(int handle, const char* data, std::size_t size) {
   while (size > 0) {
     _doserrno = 0;
@@ -90,7 +135,52 @@ class WindowsFileSystem final : public FileSystem {
     return directory;
   }
 
-  void closeDirectory(Directory& directory) override { directory.handle = kNoDirectory; }
+  void closeDirectory(Directory& directory) override {
+    if (auto held = heldDirectories_.find(directory.handle); held != heldDirectories_.end()) {
+      CloseHandle(held->second);
+      heldDirectories_.erase(held);
+    }
+    directory.handle = kNoDirectory;
+  }
+
+  // The directory itself, never a link or junction in its place, is opened as a handle that
+  // lets no one rename or remove it while the run holds it: its files are then reached by the
+  // path of the very directory that was checked.
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override {
+    *facts = {};
+    Directory opened;
+    opened.path = shownPath(directory, name);
+    opened.links = LinkRule::kNone;
+    opened.ownFilesOnly = true;
+    opened.actingUser = directory.actingUser;
+    if (directory.handle == kNoDirectory) {
+      opened.error = directory.error;
+      return opened;
+    }
+    HANDLE held = CreateFileA(opened.path.c_str(), FILE_LIST_DIRECTORY,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+      opened.error = FileError::lastSystemError();
+      return opened;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(held, &information)) {
+      opened.error = FileError::lastSystemError();
+    } else if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      opened.error = FileError::system(ERROR_CANT_ACCESS_FILE);
+    } else if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      opened.error = FileError::system(ERROR_DIRECTORY);
+    }
+    if (opened.error.failed()) {
+      CloseHandle(held);
+      return opened;
+    }
+    opened.handle = nextHeld_++;
+    heldDirectories_[opened.handle] = held;
+    return opened;
+  }
 
   // The name is opened once, and what it is comes from that handle: a directory (opened with
   // backup semantics, as only a directory can be) or a device is refused.
@@ -98,9 +188,13 @@ class WindowsFileSystem final : public FileSystem {
                  FileFacts* facts) override {
     *handle = -1;
     if (directory.handle == kNoDirectory) return directory.error;
-    HANDLE file = CreateFileA(inDirectory(directory.path, name).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // A file that may follow no link (a state file) is opened as it stands, and a link there
+    // is refused.
+    const bool itself = directory.links == LinkRule::kNone;
+    HANDLE file = CreateFileA(
+        inDirectory(directory.path, name).c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | (itself ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
     if (file == INVALID_HANDLE_VALUE) return FileError::lastSystemError();
     FileError error;
     BY_HANDLE_FILE_INFORMATION information;
@@ -111,6 +205,8 @@ class WindowsFileSystem final : public FileSystem {
       error = FileError::refusal(FileError::Kind::kNotARegularFile);
     } else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       error = FileError::refusal(FileError::Kind::kIsADirectory);
+    } else if (itself && (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      error = FileError::refusal(FileError::Kind::kNotARegularFile);
     }
     int descriptor = -1;
     if (!error.failed()) {
@@ -145,19 +241,9 @@ class WindowsFileSystem final : public FileSystem {
     return {};
   }
 
-  FileIdentity identify(const Directory& directory, const std::string& name) override {
+  FilePlace locate(const Directory& directory, const std::string& name) override {
     if (directory.handle == kNoDirectory) return {};
-    HANDLE file = CreateFileA(inDirectory(directory.path, name).c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(file, &information);
-    CloseHandle(file);
-    if (!known) return {};
-    return {true, information.dwVolumeSerialNumber,
-            static_cast<unsigned long long>(information.nFileIndexHigh) << 32 |
-                information.nFileIndexLow};
+    return placeOf(inDirectory(directory.path, name));
   }
 
   // Replacing.
@@ -181,6 +267,7 @@ class WindowsFileSystem final : public FileSystem {
     } else {
       target->kept.previous = true;
     }
+    target->place = placeOf(path);
     target->directory = 0;
     target->directoryPath = directoryOf(path);
     target->name = nameOf(path);
@@ -234,6 +321,7 @@ class WindowsFileSystem final : public FileSystem {
   FileError setOwner(int, long, long) override { return {}; }
   FileError setAccessControl(int, const std::string&) override { return {}; }
   FileError removeAccessControl(int) override { return {}; }
+  std::string readEntriesOf(const std::string&) override { return ""; }
   FileError setMode(int, unsigned) override { return {}; }
   FileError setExtendedAttribute(int, const std::string&, const std::string&) override {
     return {};
@@ -243,6 +331,17 @@ class WindowsFileSystem final : public FileSystem {
                    const std::string& to) override {
     if (!MoveFileExA(pathOf(target, from).c_str(), pathOf(target, to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return FileError::lastSystemError();
+    }
+    forgetTemporaryFile(target, from);
+    return {};
+  }
+
+  // Without MOVEFILE_REPLACE_EXISTING, a name that stands already is never replaced.
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override {
+    if (!MoveFileExA(pathOf(target, from).c_str(), pathOf(target, to).c_str(),
+                     MOVEFILE_WRITE_THROUGH)) {
       return FileError::lastSystemError();
     }
     forgetTemporaryFile(target, from);
@@ -351,6 +450,14 @@ class WindowsFileSystem final : public FileSystem {
     locks_[handle] = INVALID_HANDLE_VALUE;
   }
 
+  FileError makeDirectory(const Directory& directory, const std::string& name) override {
+    if (directory.handle == kNoDirectory) return directory.error;
+    if (!CreateDirectoryA(shownPath(directory, name).c_str(), nullptr)) {
+      return FileError::lastSystemError();
+    }
+    return {};
+  }
+
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override {
     names->clear();
     WIN32_FIND_DATAA found;
@@ -414,8 +521,21 @@ class WindowsFileSystem final : public FileSystem {
   void holdInterruptions() override { kvscorer::holdInterruptions(); }
   void releaseInterruptions() override { kvscorer::releaseInterruptions(); }
 
+  std::vector<FileIdentity> outputFiles() override {
+    std::vector<FileIdentity> files;
+    for (DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+      HANDLE handle = GetStdHandle(stream);
+      if (handle == nullptr || handle == INVALID_HANDLE_VALUE) continue;
+      if (GetFileType(handle) != FILE_TYPE_DISK) continue;  // a console or a pipe
+      if (FileIdentity identity = identityOf(handle); identity.exists) files.push_back(identity);
+    }
+    return files;
+  }
+
   // A Windows run acts as the user that started it.
   bool isSuperuser() override { return false; }
+  // Windows keeps no owners here: the files are the user's that started the run.
+  long actingUser() override { return -1; }
   Switch actAs(long) override {
     return {Switch::Outcome::kFailed, FileError::system(ERROR_NOT_SUPPORTED)};
   }
@@ -425,6 +545,10 @@ class WindowsFileSystem final : public FileSystem {
   HANDLE locks_[kLocks] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
                            INVALID_HANDLE_VALUE};
   std::map<int, std::uint64_t> remaining_;
+  // The directories opened by openSubdirectory, held until they are closed, by their handles
+  // of the seam (the others, found by their paths, are 0).
+  std::map<int, HANDLE> heldDirectories_;
+  int nextHeld_ = 1;
   char copyBuffer_[65536];
 };
 

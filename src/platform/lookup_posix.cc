@@ -63,11 +63,16 @@ int flagsOf(Use use) {
       return O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     case Use::kDirectory:
       return O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    case Use::kIdentity:
+    case Use::kPlace:
     case Use::kWay:
       break;
   }
   return O_PATH | O_CLOEXEC;
+}
+
+// Whether a last part that does not exist is held as its directory and its name.
+bool holdsMissing(Use use) {
+  return use == Use::kTarget || use == Use::kPlace;
 }
 
 // What one lookup carries from part to part, into the text of each link too.
@@ -171,7 +176,7 @@ FileError openLast(Descriptor& directory, const std::string& here, const std::st
         return end(std::move(file), status, readable);
       }
     } else {
-      if (opening == ENOENT && use == Use::kTarget) return end(Descriptor(), status, false);
+      if (opening == ENOENT && holdsMissing(use)) return end(Descriptor(), status, false);
       // ELOOP: a link, as O_NOFOLLOW found it; ENOTDIR: a link, or no directory, where a
       // directory was to be opened; EACCES: a target that may be replaced but not read.
       if (opening != ELOOP && opening != ENOTDIR && opening != EACCES) {
@@ -179,7 +184,7 @@ FileError openLast(Descriptor& directory, const std::string& here, const std::st
       }
       file = openIn(directory.get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC, byAbsolutePath);
       if (!file.valid() || ::fstat(file.get(), &status) != 0) {
-        if (errno == ENOENT && use == Use::kTarget) return end(Descriptor(), {}, false);
+        if (errno == ENOENT && holdsMissing(use)) return end(Descriptor(), {}, false);
         return fail(lastError());
       }
       stepTaken(shownPart);
@@ -193,6 +198,9 @@ FileError openLast(Descriptor& directory, const std::string& here, const std::st
         return fail(FileError::system(opening));
       }
     }
+    // A link in the place of a file that may follow none is replaced itself: the rename
+    // puts the new file where the link stands, and nothing that it points to is touched.
+    if (walk.rule == LinkRule::kNone && use == Use::kTarget) return end(Descriptor(), {}, false);
     return follow(directory.get(), here, file, status, use, walk, found);
   }
 }
@@ -272,10 +280,10 @@ void Descriptor::reset() {
 }
 
 FileError lookUp(int start, const std::string& startShown, const std::string& path,
-                 const std::string& shown, LinkRule links, Use use, Found* found) {
+                 const std::string& shown, LinkRule links, Use use, Found* found, long actingUser) {
   Walk walk;
   walk.rule = links;
-  walk.actingUser = static_cast<long>(::geteuid());
+  walk.actingUser = actingUser == kThisProcess ? static_cast<long>(::geteuid()) : actingUser;
   *found = Found();
   FileError error = find(start, startShown, path, use, walk, found);
   found->way = std::move(walk.way);
@@ -299,6 +307,23 @@ FileSystemKind fileSystemKindOf(int descriptor) {
 
 void setLookupStepHook(std::function<void(const std::string& part)> hook) {
   stepHook() = std::move(hook);
+}
+
+namespace {
+
+std::function<void(const std::string&)>& madeHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void setDirectoryMadeHook(std::function<void(const std::string& path)> hook) {
+  madeHook() = std::move(hook);
+}
+
+void directoryMade(const std::string& path) {
+  if (madeHook()) madeHook()(path);
 }
 
 }  // namespace kvscorer

@@ -57,7 +57,8 @@ enum class Use : unsigned char {
   kDirectory,  // a directory to read, lock, sync and list (O_RDONLY | O_DIRECTORY)
   kTarget,     // a file to replace: opened for reading where it can be, else O_PATH for its
                // status; missing is no failure, the directory and the name are held
-  kIdentity,   // what it is, and no more (O_PATH)
+  kPlace,      // where it stands, and what it is, and no more (O_PATH); missing is no
+               // failure, as for kTarget
   kWay,        // within a lookup: a directory on the way, where a link's text leads (O_PATH)
 };
 
@@ -81,12 +82,14 @@ struct Found {
 };
 
 // Finds `path` from the directory `start` (a descriptor, or AT_FDCWD), shown as `startShown`
-// ("" for the current directory), following the links that `links` allows; a link at the
-// last part is followed too, and the last part is opened for `use`. `shown` is the whole path
-// as messages show it where no link is followed. Where the lookup fails on the way,
-// found->directoryPath is the directory in which the last part was to be found.
+// ("" for the current directory), following the links that `links` allows, for the acting
+// user `actingUser` (kThisProcess: the process's effective user); a link at the last part is
+// followed too, and the last part is opened for `use`. `shown` is the whole path as messages
+// show it where no link is followed. Where the lookup fails on the way, found->directoryPath
+// is the directory in which the last part was to be found.
 FileError lookUp(int start, const std::string& startShown, const std::string& path,
-                 const std::string& shown, LinkRule links, Use use, Found* found);
+                 const std::string& shown, LinkRule links, Use use, Found* found,
+                 long actingUser = kThisProcess);
 
 // What kind the file system of `descriptor` is: FUSE and SMB report owners as they like.
 FileSystemKind fileSystemKindOf(int descriptor);
@@ -95,5 +98,12 @@ FileSystemKind fileSystemKindOf(int descriptor);
 // with that part's path as messages show it, so that a test can move a directory at exactly
 // that moment. Empty outside tests.
 void setLookupStepHook(std::function<void(const std::string& part)> hook);
+
+// For tests only: called once makeDirectory has made a directory, before anything uses it,
+// with its path as messages show it, so that a test can swap what stands there at exactly
+// that moment. Empty outside tests.
+void setDirectoryMadeHook(std::function<void(const std::string& path)> hook);
+// Calls that hook, where one is set.
+void directoryMade(const std::string& path);
 
 }  // namespace kvscorer

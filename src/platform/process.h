@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file_error.h"
+#include "trust/file_place.h"
 
 namespace kvscorer {
 
@@ -36,8 +38,15 @@ class Process {
   virtual void holdInterruptions() = 0;
   virtual void releaseInterruptions() = 0;
 
+  // The files that the run's standard output and standard error stand for, where they stand
+  // for one (a log that a job's output is appended to, a terminal).
+  virtual std::vector<FileIdentity> outputFiles() = 0;
+
   // Whether the run's effective user is the superuser.
   virtual bool isSuperuser() = 0;
+  // The user that the run acts as (its effective user), whom the owner of a file of its own
+  // must be; -1 on a platform that keeps no owners.
+  virtual long actingUser() = 0;
   // Switches the process for good to the user `owner`, with that user's groups, as cron does
   // for a job: the groups first, then the group id, then the user id.
   virtual Switch actAs(long owner) = 0;

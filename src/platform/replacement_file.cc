@@ -133,6 +133,16 @@ void giveKeptAttributes(FileReplacer& replacer, int handle, const KeptAttributes
   }
 }
 
+void giveReadRightsOf(FileReplacer& replacer, int handle, const KeptAttributes& of) {
+  // Read rights given to another group than that of `of` would show the file to others.
+  if (of.group >= 0 && replacer.setOwner(handle, -1, of.group).failed()) return;
+  if (!of.accessControl.empty()) {
+    replacer.setAccessControl(handle, replacer.readEntriesOf(of.accessControl));
+  } else if (!of.previous || !replacer.removeAccessControl(handle).failed()) {
+    replacer.setMode(handle, 0600 | (of.mode & 0044));
+  }
+}
+
 bool ReplacementFile::create(const Directory& directory, const std::string& name) {
   discard();
   replacer_.release(target_);
@@ -143,6 +153,12 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
     failedDirectory_ = target_.failedDirectory;
     fail(error);
     return false;
+  }
+  // A file of the acting user's own is never one that others may write, whatever the umask or
+  // the list that it had: no write bit for its group or other users, and no list.
+  if (directory.ownFilesOnly) {
+    target_.kept.mode &= ~0022u;
+    target_.kept.accessControl.clear();
   }
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string temporary = temporaryNameFor(process_, target_.name, "tmp");
@@ -160,6 +176,7 @@ bool ReplacementFile::create(const Directory& directory, const std::string& name
 }
 
 void ReplacementFile::write(std::string_view bytes) {
+  if (copy_ != nullptr) copy_->append(bytes);
   if (handle_ < 0 || error_.failed() || bytes.empty()) return;
   FileError error;
   // A write that a signal interrupted wrote nothing, and is made again.
@@ -180,9 +197,25 @@ bool ReplacementFile::finish() {
   return !error_.failed();
 }
 
+bool ReplacementFile::finishUnsynced(const KeptAttributes& of) {
+  if (handle_ < 0) return false;
+  if (!error_.failed()) giveReadRightsOf(replacer_, handle_, of);
+  fail(replacer_.closeTemporary(handle_));
+  handle_ = -1;
+  return !error_.failed();
+}
+
 bool ReplacementFile::commit() {
   if (temporary_.empty() || handle_ >= 0 || error_.failed()) return false;
   fail(replacer_.rename(target_, temporary_, target_.name));
+  if (error_.failed()) return false;
+  temporary_.clear();
+  return true;
+}
+
+bool ReplacementFile::commitNew() {
+  if (temporary_.empty() || handle_ >= 0 || error_.failed()) return false;
+  fail(replacer_.renameNew(target_, temporary_, target_.name));
   if (error_.failed()) return false;
   temporary_.clear();
   return true;
@@ -209,7 +242,8 @@ ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& direc
 }
 
 PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
-                      ReplacementFile& second, LockWait& wait) {
+                      ReplacementFile& second, LockWait& wait,
+                      const std::function<void()>& alongside) {
   PairResult result;
   DirectoryLock lock(replacer, first.target(), wait);
   if (lock.heldByAnother()) {
@@ -235,6 +269,7 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
     syncDirectoryOf(replacer, first.target());
     return result;
   }
+  if (alongside) alongside();
   result.durability = syncDirectoryOf(replacer, first.target());
   if (!result.durability.failed() &&
       second.target().directoryPath != first.target().directoryPath) {
@@ -242,6 +277,37 @@ PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile&
   }
   if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
   return result;
+}
+
+PairResult commitTogether(FileReplacer& replacer, Process& process,
+                          const std::vector<ReplacementFile*>& files) {
+  PairResult result;
+  if (files.empty()) return result;
+  {
+    InterruptionsHeld held(process);
+    for (ReplacementFile* file : files) {
+      if (!file->commit()) {
+        result.outcome = PairOutcome::kFirstFailed;
+        return result;
+      }
+    }
+  }
+  result.durability = syncDirectoryOf(replacer, files.front()->target());
+  if (result.durability.failed()) result.outcome = PairOutcome::kNotDurable;
+  return result;
+}
+
+PairLock::PairLock(FileReplacer& replacer, const Directory& directory, const std::string& firstName,
+                   LockWait& wait)
+    : replacer_(replacer) {
+  if (!replacer_.findTarget(directory, firstName, &target_).failed()) {
+    replacer_.lock(target_, wait, &handle_);
+  }
+}
+
+PairLock::~PairLock() {
+  replacer_.unlock(handle_);
+  replacer_.release(target_);
 }
 
 PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file) {

@@ -11,8 +11,10 @@
 // stays byte for byte as it was, and the temporary file is removed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/directory.h"
 #include "platform/file_replacer.h"
@@ -59,12 +61,23 @@ class ReplacementFile final : public ByteSink {
 
   // Writes `bytes` as they are. A failure is remembered and reported by finish().
   void write(std::string_view bytes) override;
+  // From now on, appends every byte written to `copy` as well (for a second file of the same
+  // bytes, as the archive keeps a night's bulletins).
+  void keepCopyIn(std::string* copy) { copy_ = copy; }
 
   // Gives the temporary file the attributes that it keeps, makes it durable and closes it.
   // False when any write, the sync or the close failed.
   bool finish();
+  // Gives the temporary file no more than the read rights of a file with the attributes `of`
+  // (giveReadRightsOf), whatever it replaces, and closes it without making it durable: for a
+  // file that is of use only whole, and is ignored where a power cut tore it. False when any
+  // write or the close failed.
+  bool finishUnsynced(const KeptAttributes& of);
   // Renames the finished temporary file over the file it replaces. False when it failed.
   bool commit();
+  // Renames it into the target's place only where nothing stands there yet, so that the file
+  // is made exclusively: false when it failed, with error().nameTaken() where something stood.
+  bool commitNew();
   // Closes and removes the temporary file, if any; the target is left alone.
   void discard();
 
@@ -89,9 +102,10 @@ class ReplacementFile final : public ByteSink {
   int handle_ = -1;
   FileError error_;
   std::string failedDirectory_;
+  std::string* copy_ = nullptr;
 
   friend PairResult commitPair(FileReplacer&, Process&, ReplacementFile&, ReplacementFile&,
-                               LockWait&);
+                               LockWait&, const std::function<void()>&);
 };
 
 // Gives the complete temporary file `handle` what `kept` says that it keeps, in an order in
@@ -105,6 +119,16 @@ class ReplacementFile final : public ByteSink {
 // owners (FAT) refuses some of it, and that never fails a run; but where a list could not be
 // taken away, no bit is widened.
 void giveKeptAttributes(FileReplacer& replacer, int handle, const KeptAttributes& kept);
+
+// Gives the complete temporary file `handle`, which the user that the run acts as owns, no
+// more than the read rights of a file with the attributes `of`, so that it never shows its
+// bytes to anyone whom that file does not: its owner reads and writes it; the group of `of`
+// and other users read it where `of` lets them, by its read bits or by the read rights of its
+// access control list; no one else may write it, whatever the umask. The group first; where
+// it cannot be given, the file stays as it was made, its owner's alone. Where `of` has no
+// list, any list that the directory's default gave the file is taken away before any bit is
+// widened (a new file of `of` keeps it, as `of` itself did).
+void giveReadRightsOf(FileReplacer& replacer, int handle, const KeptAttributes& of);
 
 // Why the file `name` of `directory` could not be replaced, found without writing anything:
 // a link that may not be followed, a target that may not be replaced (read-only, a directory,
@@ -125,13 +149,44 @@ ReplacementCheck checkReplacement(FileReplacer& replacer, const Directory& direc
 // waited for at most what is left of `wait`. The signals that end a run are held back from
 // the first rename to the end of a restore, so that no signal splits a pair. Before the lock
 // is let go, the directory of each form is synced, so that a power cut after a run that
-// succeeded keeps the new pair.
+// succeeded keeps the new pair. `alongside`, where given, is called once both are in place,
+// before their directories are synced and the lock is let go: for a file that belongs with
+// the pair (a state file), which needs no sync of its own.
 PairResult commitPair(FileReplacer& replacer, Process& process, ReplacementFile& first,
-                      ReplacementFile& second, LockWait& wait);
+                      ReplacementFile& second, LockWait& wait,
+                      const std::function<void()>& alongside = {});
+
+// Holds, while it lives, the lock that commitPair takes for the pair whose first file is
+// `firstName` of `directory` (the lock file of the directory that holds that file), waiting at
+// most what is left of `wait`: for a run that must read the files of a pair as one run left
+// them, since a run puts them into place only under that lock. Where the lock cannot be had
+// it is not held, and the files are read as they stand.
+class PairLock {
+ public:
+  PairLock(FileReplacer& replacer, const Directory& directory, const std::string& firstName,
+           LockWait& wait);
+  ~PairLock();
+  PairLock(const PairLock&) = delete;
+  PairLock& operator=(const PairLock&) = delete;
+
+ private:
+  FileReplacer& replacer_;
+  ReplacementTarget target_;
+  int handle_ = -1;
+};
 
 // Puts one finished replacement into place: with the signals held back, and its directory
 // synced after the rename. It takes no lock: its one rename is whole. The outcome is
 // kInPlace, kFirstFailed or kNotDurable.
 PairResult commitAlone(FileReplacer& replacer, Process& process, ReplacementFile& file);
+
+// Puts finished replacements whose targets share one directory into place, one rename after
+// the other in their order, with the signals held back, and then syncs that directory once:
+// for files that are each of use alone and whose directory is made durable once for all (a
+// night of the archive, its index). It takes no lock. The outcome is kInPlace; kFirstFailed,
+// where a rename failed (that file's error() says why; those before it are in place, those
+// after it are not); or kNotDurable.
+PairResult commitTogether(FileReplacer& replacer, Process& process,
+                          const std::vector<ReplacementFile*>& files);
 
 }  // namespace kvscorer

@@ -370,6 +370,95 @@ TEST(ReplacementFile, AttributesNeverGrantMoreThanTheFileReplaced) {
                                       "acl " + tmp + " ACL"}));
 }
 
+// The events of a temporary file of KVSCORES.PRV given the read rights of a file with the
+// attributes `of`, from its write to its close, with the fault `fault` where it is given.
+std::vector<std::string> readRightsEvents(const KeptAttributes& of,
+                                          const testing::MemoryFileSystem::Fault* fault = nullptr) {
+  testing::MemoryFileSystem memory;
+  memory.addDirectory("/league");
+  if (fault != nullptr) memory.fail(*fault);
+  Directory league =
+      memory.openDirectory(currentDirectory(LinkRule::kAny), "/league", LinkRule::kDataDirectory);
+  ReplacementFile file(memory, memory);
+  EXPECT_TRUE(file.create(league, "KVSCORES.PRV"));
+  file.write("state");
+  EXPECT_TRUE(file.finishUnsynced(of));
+  std::vector<std::string> events = memory.events();
+  auto from = std::find_if(events.begin(), events.end(),
+                           [](const std::string& e) { return e.starts_with("write "); });
+  return {from + 1, events.end()};
+}
+
+// A file given the read rights of another (a state file, of its plain form's) takes that
+// file's group first, then only the read rights: the group's and others' read bits, or the
+// read rights of its access control list; its owner, who made it, reads and writes it. Where
+// the group cannot be given, nothing more is: the file stays its owner's alone. Where the
+// other file has no list, a list that the directory's default gave is taken away before any
+// bit is widened, as for any replacement. It is closed without a sync.
+TEST(ReplacementFile, ReadRightsGrantNoWriteAndNoMoreThanTheOtherFilesRead) {
+  const std::string tmp = "KVSCORES.PRV.4711.0.tmp";
+  KeptAttributes plain;
+  plain.previous = true;
+  plain.mode = 0666;
+  plain.group = 7;
+  EXPECT_EQ(readRightsEvents(plain),
+            (std::vector<std::string>{"owner " + tmp + " -1:7", "remove-acl " + tmp,
+                                      "mode " + tmp + " 0644", "close " + tmp}));
+  plain.mode = 0640;
+  plain.accessControl = "user::r--,user:nobody:rw-,group::rwx,mask::rwx,other::--x";
+  EXPECT_EQ(readRightsEvents(plain),
+            (std::vector<std::string>{
+                "owner " + tmp + " -1:7",
+                "acl " + tmp + " user::rw-,user:nobody:r--,group::r--,mask::r--,other::---",
+                "close " + tmp}));
+  const testing::MemoryFileSystem::Fault group{"owner", 1, EPERM};
+  EXPECT_EQ(readRightsEvents(plain, &group),
+            (std::vector<std::string>{"owner " + tmp + " -1:7", "close " + tmp}));
+  plain.accessControl.clear();
+  const testing::MemoryFileSystem::Fault removal{"remove-acl", 1, EIO};
+  EXPECT_EQ(
+      readRightsEvents(plain, &removal),
+      (std::vector<std::string>{"owner " + tmp + " -1:7", "remove-acl " + tmp, "close " + tmp}));
+  // A new file of the directory's: what the directory gives, with the read bits of its mode.
+  KeptAttributes fresh;
+  fresh.mode = 0664;
+  EXPECT_EQ(readRightsEvents(fresh),
+            (std::vector<std::string>{"mode " + tmp + " 0644", "close " + tmp}));
+}
+
+// What is written alongside a pair comes once both forms are in place, under the lock and
+// with the signals held, before the directory is synced; where the pair does not go into
+// place, it does not come at all.
+TEST(ReplacementFile, AlongsideThePairComesAfterBothRenamesAndBeforeTheSync) {
+  for (int secondRename : {0, EIO}) {
+    SCOPED_TRACE(secondRename);
+    testing::MemoryFileSystem memory;
+    memory.addDirectory("/league");
+    if (secondRename != 0) memory.fail({"rename", 2, secondRename});
+    Directory league =
+        memory.openDirectory(currentDirectory(LinkRule::kAny), "/league", LinkRule::kDataDirectory);
+    ReplacementFile first(memory, memory);
+    ReplacementFile second(memory, memory);
+    ASSERT_TRUE(first.create(league, "KVSCORES.ANS") && second.create(league, "KVSCORES.TXT"));
+    ASSERT_TRUE(first.finish() && second.finish());
+    LockWait wait;
+    std::vector<std::string> before;
+    commitPair(memory, memory, first, second, wait, [&] { before = memory.events(); });
+    if (secondRename != 0) {
+      EXPECT_TRUE(before.empty());
+      continue;
+    }
+    ASSERT_GE(before.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(before.end() - 5, before.end()),
+              (std::vector<std::string>{"lock /league", "copy KVSCORES.ANS KVSCORES.ANS.4711.0.old",
+                                        "hold", "rename KVSCORES.ANS.4711.0.tmp KVSCORES.ANS",
+                                        "rename KVSCORES.TXT.4711.0.tmp KVSCORES.TXT"}));
+    const std::vector<std::string> after(memory.events().begin() + before.size(),
+                                         memory.events().end());
+    EXPECT_EQ(after, (std::vector<std::string>{"sync-dir /league", "release", "unlock"}));
+  }
+}
+
 // The access control lists of the host as getfacl shows them, without its header.
 std::string aclOf(const std::filesystem::path& path) {
   std::string command = "getfacl -cp '" + path.string() + "' 2>/dev/null";

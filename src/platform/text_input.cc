@@ -12,7 +12,8 @@ constexpr char kCtrlZ = 26;
 
 FileError TextInput::open(const Directory& directory, const std::string& name, FileFacts* facts) {
   close();
-  FileError error = reader_.open(directory, name, &handle_, facts);
+  if (reader_ == nullptr) return FileError::refusal(FileError::Kind::kNotARegularFile);
+  FileError error = reader_->open(directory, name, &handle_, facts);
   if (error.failed()) handle_ = -1;
   atEnd_ = finished_ = ctrlZInChunk_ = stoppedAtTheLimit_ = false;
   taken_ = 0;
@@ -22,7 +23,8 @@ FileError TextInput::open(const Directory& directory, const std::string& name, F
 }
 
 void TextInput::close() {
-  if (handle_ >= 0) reader_.close(handle_);
+  takeIntoTheDigest(position_);
+  if (handle_ >= 0) reader_->close(handle_);
   handle_ = -1;
 }
 
@@ -39,10 +41,16 @@ bool TextInput::fill() {
     finished_ = true;
     return false;
   }
-  // A read that a signal interrupted read nothing, and is made again.
-  if (handle_ >= 0) {
+  takeIntoTheDigest(filled_);
+  position_ = filled_ = digestedTo_ = 0;
+  if (reader_ == nullptr) {
+    count = std::min(wanted, memory_.size() - static_cast<std::size_t>(taken_));
+    piece_ = memory_.data() + taken_;
+  } else if (handle_ >= 0) {
+    // A read that a signal interrupted read nothing, and is made again.
     do {
-      readError_ = reader_.read(handle_, chunk_, wanted, &count);
+      readError_ = reader_->read(handle_, chunk_, wanted, &count);
+      piece_ = chunk_;
     } while (readError_.interrupted());
   }
   taken_ += count;
@@ -53,8 +61,8 @@ bool TextInput::fill() {
   // Nothing after a Ctrl-Z is ever read: the chunk ends there.
   filled_ = static_cast<int>(count);
   position_ = 0;
-  if (const void* ctrlZ = std::memchr(chunk_, kCtrlZ, count)) {
-    filled_ = static_cast<int>(static_cast<const char*>(ctrlZ) - chunk_);
+  if (const void* ctrlZ = std::memchr(piece_, kCtrlZ, count)) {
+    filled_ = static_cast<int>(static_cast<const char*>(ctrlZ) - piece_);
     ctrlZInChunk_ = true;
   }
   return true;
@@ -64,7 +72,7 @@ int TextInput::nextCharacter() {
   for (;;) {
     if (position_ == filled_ && !fill()) return kEnd;
     if (position_ == filled_) continue;  // a chunk that begins with a Ctrl-Z
-    char c = chunk_[position_++];
+    char c = piece_[position_++];
     if (c != kCarriageReturn) return static_cast<unsigned char>(c);
   }
 }
@@ -81,8 +89,8 @@ int TextInput::readLine(char* buffer, int limit) {
     }
     // The characters of the chunk up to and including its next line end, as many as the
     // room takes; carriage returns are dropped and take no room.
-    const char* at = chunk_ + position_;
-    const char* chunkEnd = chunk_ + filled_;
+    const char* at = piece_ + position_;
+    const char* chunkEnd = piece_ + filled_;
     const char* lineEnd =
         static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(chunkEnd - at)));
     const char* textEnd = lineEnd != nullptr ? lineEnd : chunkEnd;
@@ -105,11 +113,32 @@ int TextInput::readLine(char* buffer, int limit) {
       buffer[taken++] = '\n';
       ++at;
     }
-    position_ = static_cast<int>(at - chunk_);
+    position_ = static_cast<int>(at - piece_);
     if (lineTaken) break;
   }
   if (taken > 0) buffer[taken] = '\0';
   return taken;
+}
+
+bool TextInput::readWhole(std::uint64_t size, std::string* bytes) {
+  bytes->resize(static_cast<std::size_t>(size));
+  std::size_t taken = 0;
+  while (reader_ != nullptr && handle_ >= 0 && taken < bytes->size()) {
+    std::size_t count = 0;
+    readError_ = reader_->read(handle_, bytes->data() + taken, bytes->size() - taken, &count);
+    if (readError_.interrupted()) continue;
+    if (readError_.failed() || count == 0) break;
+    taken += count;
+  }
+  bytes->resize(taken);
+  atEnd_ = finished_ = true;
+  return !readError_.failed();
+}
+
+void TextInput::takeIntoTheDigest(int end) {
+  if (digest_ == nullptr || end <= digestedTo_) return;
+  digest_->add(std::string_view(piece_ + digestedTo_, static_cast<std::size_t>(end - digestedTo_)));
+  digestedTo_ = end;
 }
 
 bool TextInput::readWholeLine(std::string& text, std::size_t keep, bool* cut) {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
+#include "common/digest.h"
 #include "platform/directory.h"
 #include "platform/file_reader.h"
 
@@ -18,7 +20,10 @@ class TextInput {
  public:
   explicit TextInput(FileReader& reader,
                      std::uint64_t mostBytes = std::numeric_limits<std::uint64_t>::max())
-      : reader_(reader), mostBytes_(mostBytes) {}
+      : reader_(&reader), mostBytes_(mostBytes) {}
+  // A text held in memory, read as a file that is open: a plain form that a state file keeps.
+  explicit TextInput(std::string_view bytes)
+      : memory_(bytes), mostBytes_(std::numeric_limits<std::uint64_t>::max()) {}
   ~TextInput() { close(); }
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
@@ -39,6 +44,17 @@ class TextInput {
   // False when nothing was left to read.
   bool readWholeLine(std::string& text, std::size_t keep, bool* cut = nullptr);
 
+  // Reads the whole file, as it stands, into `bytes`, without taking any of it as text: at
+  // most `size` bytes, the size that it had when it was opened. False on a read error.
+  bool readWhole(std::uint64_t size, std::string* bytes);
+
+  // Adds to `digest` every byte of the file that the reads take from now on, as it stands
+  // (carriage returns included), up to the end of the last line taken when the file is closed.
+  void digestInto(Digest* digest) {
+    digest_ = digest;
+    digestedTo_ = position_;
+  }
+
   // The end-of-file indicator; a read error sets it too.
   bool atEnd() const { return atEnd_; }
   // True once a read failed for a reason other than the end of the file.
@@ -53,9 +69,14 @@ class TextInput {
   // at a Ctrl-Z or on a read error.
   bool fill();
   int nextCharacter();
+  // Adds the bytes of the chunk up to `end` that are not in the digest yet.
+  void takeIntoTheDigest(int end);
 
-  FileReader& reader_;
+  FileReader* reader_ = nullptr;  // none for a text in memory
+  std::string_view memory_;
   const std::uint64_t mostBytes_;
+  Digest* digest_ = nullptr;
+  int digestedTo_ = 0;       // in the chunk: the bytes before it went to the digest
   std::uint64_t taken_ = 0;  // bytes read from the file
   bool stoppedAtTheLimit_ = false;
   int handle_ = -1;
@@ -66,6 +87,9 @@ class TextInput {
   int position_ = 0;
   int filled_ = 0;
   char chunk_[16384];
+  // The piece of the text being read: the chunk read from the file, or a piece of the text in
+  // memory, which is read where it stands.
+  const char* piece_ = chunk_;
 };
 
 }  // namespace kvscorer

@@ -18,7 +18,8 @@ constexpr std::size_t kConfigurationPathLimit = 120;
 struct Option {
   std::string_view name;
   Mode mode;
-  std::string CommandLine::*file;  // the file it names; nullptr for an option of a mode
+  std::string CommandLine::*file;    // the file it names; nullptr for an option of a mode
+  const char* what = "a file name";  // what it takes, as its usage error names it
 };
 
 constexpr Option kOptions[] = {
@@ -28,6 +29,7 @@ constexpr Option kOptions[] = {
     {"-h", Mode::kHelp, nullptr},
     {"--json", Mode::kRun, &CommandLine::jsonPath},
     {"--html", Mode::kRun, &CommandLine::htmlPath},
+    {"--archive", Mode::kRun, &CommandLine::archivePath, "a directory"},
 };
 
 const Option* findOption(std::string_view argument) {
@@ -62,7 +64,7 @@ bool standsAsAnOption(const std::string& argument) {
 }  // namespace
 
 const char* const kUsageText =
-    "Usage: kvscorer [--check] [--json FILE] [--html FILE] [CONFIG]\n"
+    "Usage: kvscorer [--check] [--json FILE] [--html FILE] [--archive DIR] [CONFIG]\n"
     "       kvscorer --version | --help\n"
     "Scores an inter-BBS league: reads the ranking bulletins that its game wrote into the\n"
     "data directory of the configuration file, and writes there the overall ranking\n"
@@ -73,6 +75,9 @@ const char* const kUsageText =
     "  --check      read, score and order everything, but replace and create nothing\n"
     "  --json FILE  also write the standings as JSON to FILE, after the bulletins\n"
     "  --html FILE  also write the standings as a web page to FILE, after the bulletins\n"
+    "  --archive DIR\n"
+    "               also keep the night in the archive DIR, in DIR/YYYY-MM-DD/, and its\n"
+    "               index in DIR/index.html, after the standings\n"
     "  --version    show the version and end\n"
     "  -h, --help   show this text and end\n"
     "  --           end the options: no argument after it is an option\n"
@@ -80,8 +85,8 @@ const char* const kUsageText =
     "\n"
     "Exit status: 0 when both bulletins were written (with --check: could be written);\n"
     "1 at the first failure, whose message is on standard error; 2 for a usage error: an\n"
-    "unknown option, an option without its file, or a FILE that may not take the "
-    "standings.\n" KVSCORER_EXAMPLES_LINE;
+    "unknown option, an option without its file or directory, or a FILE or DIR that may\n"
+    "not take the standings.\n" KVSCORER_EXAMPLES_LINE;
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
@@ -97,14 +102,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       if (option != nullptr && option->file != nullptr) {
         // An empty file name names no file.
         if (at + 1 == arguments.size() || arguments[at + 1].empty()) {
-          return usageError("option '" + argument + "' needs a file name");
+          return usageError("option '" + argument + "' needs " + option->what);
         }
         commandLine.*(option->file) = arguments[++at];
       } else if (option != nullptr) {
         commandLine.mode = std::max(commandLine.mode, option->mode);
       } else if ((option = findOptionWithValue(argument, &value)) != nullptr) {
         if (value.empty()) {
-          return usageError("option '" + std::string(option->name) + "' needs a file name");
+          return usageError("option '" + std::string(option->name) + "' needs " + option->what);
         }
         commandLine.*(option->file) = std::string(value);
       } else {

@@ -1,5 +1,6 @@
 // The command line of the scorer, in the GNU manner: the options (--check, --version, --help
-// and -h, --json FILE and --html FILE, also --json=FILE and --html=FILE) may stand anywhere,
+// and -h, --json FILE, --html FILE and --archive DIR, also --json=FILE, --html=FILE and
+// --archive=DIR) may stand anywhere,
 // "--" ends them, and the first operand is the configuration file. Further operands are
 // ignored, as they always have been, so that a BBS event scheduler may append a node number.
 // Any other argument that begins with "-" before "--" is a usage error ("-" alone is an
@@ -32,8 +33,10 @@ struct CommandLine {
   // The files of the standings for the web, where the options ask for them: "" for none.
   std::string jsonPath;
   std::string htmlPath;
+  // The directory of the archive of nights (--archive DIR): "" for none.
+  std::string archivePath;
   // With kUsageError: what is wrong, as the message's first line says it: "unknown option
-  // '-x'", "option '--json' needs a file name".
+  // '-x'", "option '--json' needs a file name", "option '--archive' needs a directory".
   std::string usageError;
 };
 

@@ -137,6 +137,7 @@ TEST(CommandLine, FileOptionsTakeTheirFileWhateverItIs) {
     std::string html;
     std::string configurationPath;
     std::string usageError;
+    std::string archive = "";
   } cases[] = {
       {{"--json", "a.json"}, "a.json", "", "KVSCORER.CFG", ""},
       {{"KV.CFG", "--html", "/var/www/index.html"}, "", "/var/www/index.html", "KV.CFG", ""},
@@ -152,6 +153,17 @@ TEST(CommandLine, FileOptionsTakeTheirFileWhateverItIs) {
       {{"--html", ""}, "", "", "KVSCORER.CFG", "option '--html' needs a file name"},
       {{"--jsonx=a"}, "", "", "KVSCORER.CFG", "unknown option '--jsonx=a'"},
       {{"--check=a"}, "", "", "KVSCORER.CFG", "unknown option '--check=a'"},
+      {{"--archive", "nights", "KV.CFG"}, "", "", "KV.CFG", "", "nights"},
+      {{"KV.CFG", "--archive=/var/www/league/nights", "--html", "/var/www/league/index.html"},
+       "",
+       "/var/www/league/index.html",
+       "KV.CFG",
+       "",
+       "/var/www/league/nights"},
+      {{"--archive", "--json"}, "", "", "KVSCORER.CFG", "", "--json"},
+      {{"--archive"}, "", "", "KVSCORER.CFG", "option '--archive' needs a directory"},
+      {{"--archive="}, "", "", "KVSCORER.CFG", "option '--archive' needs a directory"},
+      {{"--archive", "", "KV.CFG"}, "", "", "KVSCORER.CFG", "option '--archive' needs a directory"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -162,6 +174,7 @@ TEST(CommandLine, FileOptionsTakeTheirFileWhateverItIs) {
     EXPECT_EQ(commandLine.usageError, c.usageError);
     EXPECT_EQ(commandLine.jsonPath, c.json);
     EXPECT_EQ(commandLine.htmlPath, c.html);
+    EXPECT_EQ(commandLine.archivePath, c.archive);
     EXPECT_EQ(commandLine.configurationPath, c.configurationPath);
     if (!c.usageError.empty()) {
       testing::CapturedConsole console;
@@ -176,14 +189,14 @@ TEST(CommandLine, FileOptionsTakeTheirFileWhateverItIs) {
 TEST(CommandLine, UsageTextNamesTheOptionsTheExitStatusAndTheExamples) {
   const std::string usage = kUsageText;
   EXPECT_TRUE(usage.starts_with("Usage: kvscorer"));
-  for (const char* part :
-       {"--check", "--version", "--help", "-h", "--  ", "--json FILE", "--html FILE",
-        "KVSCORER.CFG", "Exit status: 0", "1 at the first failure", "2 for a usage error"}) {
+  for (const char* part : {"--check", "--version", "--help", "-h", "--  ", "--json FILE",
+                           "--html FILE", "--archive DIR", "KVSCORER.CFG", "Exit status: 0",
+                           "1 at the first failure", "2 for a usage error"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
-  EXPECT_TRUE(usage.ends_with(
-      "take the standings.\n\nSee man kvscorer, and the examples in " KVSCORER_EXAMPLES_DIRECTORY
-      ".\n"))
+  EXPECT_TRUE(
+      usage.ends_with("not take the standings.\n\nSee man kvscorer, and the examples "
+                      "in " KVSCORER_EXAMPLES_DIRECTORY ".\n"))
       << usage;
 }
 

@@ -5,7 +5,10 @@ systems and 999 players written by the league writer of the same build, each sco
 that the second run reads back the previous ranks of the first. The four bulletins of every
 run are compared, byte for byte apart from the footer's date and time, with golden files that
 every build shares: the sample league's bulletins whole, the full-scale ones by their SHA-256.
-So a build for another machine is held to exactly what the native build writes.
+So a build for another machine is held to exactly what the native build writes. Between the
+two runs, a rerun over the same bulletins must write what the first run wrote (its state files
+keep the previous standings of the first); the second run is made without them, as after a
+sysop removed them, and reads back the plain forms of the first.
 
     end_to_end_test.py PROJECT_DIR KVSCORER MAKE_LEAGUE [EMULATOR ...]
 
@@ -35,6 +38,7 @@ FULL_SCALE_GOLDEN = PROJECT / "src/run/testdata/full-scale/SHA256SUMS"
 DIFFERENCES = pathlib.Path.cwd() / "end-to-end-differences"
 
 BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
+STATE_FILES = ["KVSCORES.PRV", "KVPLAYER.PRV"]
 FULL_SCALE = [  # league, game, weight of every category (3 means 3/2/1)
     ("game-a", "A", 3),
     ("game-b", "B", 3),
@@ -86,7 +90,15 @@ def full_scale_leagues(scratch: pathlib.Path) -> list:
         status, _, err = run(MAKE_LEAGUE, [str(directory), "999", str(weight), game], scratch)
         assert status == 0, (league, status, err)
         for week in ("first-run", "second-run"):
-            for name, bulletin in score(directory).items():
+            if week == "second-run":
+                rerun = score(directory)
+                assert rerun == first, f"{league}: a rerun did not write what the first run wrote"
+                for state in STATE_FILES:
+                    (directory / state).unlink()
+            bulletins = score(directory)
+            if week == "first-run":
+                first = bulletins
+            for name, bulletin in bulletins.items():
                 checksums[f"{league}/{week}/{name}"] = hashlib.sha256(bulletin).hexdigest()
                 produced[f"{league}/{week}/{name}"] = (directory / name).read_bytes()
     lines = "".join(f"{digest}  {name}\n" for name, digest in checksums.items())

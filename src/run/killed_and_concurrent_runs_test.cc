@@ -29,10 +29,11 @@ using testing::ScratchDirectory;
 
 const char* const kBulletins[] = {"KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
 
-// Starts the program in `directory`, with every signal at its default action and none held,
-// as a nightly job starts it, no core dump, and a file size limit of `fileSizeLimit` bytes
-// where one is given.
-pid_t startScorer(const fs::path& directory, rlim_t fileSizeLimit = RLIM_INFINITY) {
+// Starts the program in `directory`, with `arguments`, every signal at its default action and
+// none held, as a nightly job starts it, no core dump, and a file size limit of
+// `fileSizeLimit` bytes where one is given.
+pid_t startScorer(const fs::path& directory, rlim_t fileSizeLimit = RLIM_INFINITY,
+                  const std::vector<std::string>& arguments = {}) {
   const std::string binary = testing::scorerBinary();
   pid_t child = ::fork();
   if (child == 0) {
@@ -48,7 +49,11 @@ pid_t startScorer(const fs::path& directory, rlim_t fileSizeLimit = RLIM_INFINIT
     ::setrlimit(RLIMIT_CORE, &noCore);
     struct rlimit fileSize = {fileSizeLimit, fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &fileSize);
-    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
   return child;
@@ -240,9 +245,108 @@ TEST_F(FullLeague, NextRunRemovesTheLeftoversOfAKilledRun) {
   EXPECT_EQ(leftoversIn(league), std::vector<std::string>{});
 }
 
+// A file of the archive, or of the web, without the instant of its run: the footer of a
+// bulletin, the JSON file's "generated", the page's <time> and the date of its description.
+std::string withoutItsInstant(std::string text) {
+  text = timeless(std::move(text));
+  auto blank = [&](const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+      at += from.size();
+      const std::size_t end = text.find(to, at);
+      if (end == std::string::npos) break;
+      for (std::size_t i = at; i < end; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') text[i] = '#';
+      }
+      at = end;
+    }
+  };
+  blank("\"generated\": \"", "\"");
+  blank("<time datetime=\"", "</time>");
+  blank("content=\"Standings of ", "\"");
+  return text;
+}
+
+// Everything under `top` by its path below it, each file without the instant of its run; the
+// leftovers of a run (*.tmp, *.old) apart.
+std::map<std::string, std::string> archiveOf(const fs::path& top,
+                                             std::vector<fs::path>* leftovers = nullptr) {
+  std::map<std::string, std::string> files;
+  for (auto& entry : fs::recursive_directory_iterator(top)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "KVSCORER.LCK") continue;
+    if (name.ends_with(".tmp") || name.ends_with(".old")) {
+      if (leftovers != nullptr) leftovers->push_back(entry.path());
+      continue;
+    }
+    files[fs::relative(entry.path(), top).string()] = withoutItsInstant(readFile(entry.path()));
+  }
+  return files;
+}
+
+// Killed at any moment of a full-scale run that keeps its first night in an empty archive, a
+// run leaves each file of the archive whole as a run writes it, or absent; the next run over
+// the league removes what the killed runs left in the archive (in the archive itself and in
+// tonight's night) once it is more than ten minutes old.
+TEST_F(FullLeague, KilledRunLeavesEveryFileOfTheArchiveWholeOrAbsent) {
+  const fs::path nights = scratch.path() / "nights";
+  const std::vector<std::string> arguments = {"--archive", "../nights"};
+  fs::create_directory(nights);
+  const auto archived = [&] {
+    fs::path copy = scratch.path() / "archived";
+    fs::create_directories(copy / "league");
+    fs::create_directories(copy / "nights");
+    testing::copyFiles(league, copy / "league");
+    EXPECT_EQ(waitFor(startScorer(copy / "league", RLIM_INFINITY, arguments)), 0);
+    return archiveOf(copy / "nights");
+  }();
+  ASSERT_EQ(archived.size(), 4u + 6u);
+  auto reset = [&] {
+    for (const fs::path& entry : fs::directory_iterator(nights)) fs::remove_all(entry);
+    for (const auto& [name, bytes] : previous) testing::writeFile(league / name, bytes);
+  };
+  std::set<std::size_t> sizes;
+  std::vector<fs::path> left;
+  constexpr int kKills = 150;
+  for (int kill = 0; kill < kKills || (left.empty() && kill < 3 * kKills); ++kill) {
+    pid_t child = startScorer(league, RLIM_INFINITY, arguments);
+    std::this_thread::sleep_for(runTime * 4 * (kill % 50) / 49);
+    ::kill(child, SIGKILL);
+    waitFor(child);
+    std::vector<fs::path> leftovers;
+    const auto now = archiveOf(nights, &leftovers);
+    for (const auto& [path, bytes] : now) {
+      EXPECT_TRUE(archived.count(path) != 0 && archived.at(path) == bytes)
+          << path << " after kill " << kill;
+    }
+    sizes.insert(now.size());
+    if (kill >= kKills && !leftovers.empty()) {
+      left = leftovers;  // kept for the next run to remove
+      break;
+    }
+    reset();
+  }
+  // The kills hit before the archive, within its night and after its index.
+  EXPECT_TRUE(sizes.count(0) && sizes.count(archived.size())) << sizes.size();
+  ASSERT_FALSE(left.empty()) << "no kill left a temporary file in the archive";
+  for (const fs::path& path : left) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(11));
+  }
+  // The previous bulletins back, the archive as the kill left it.
+  for (const auto& [name, bytes] : previous) testing::writeFile(league / name, bytes);
+  EXPECT_EQ(waitFor(startScorer(league, RLIM_INFINITY, arguments)), 0);
+  std::vector<fs::path> leftovers;
+  const auto now = archiveOf(nights, &leftovers);
+  EXPECT_EQ(now.size(), archived.size());
+  for (const auto& [path, bytes] : now) {
+    EXPECT_TRUE(archived.count(path) != 0 && archived.at(path) == bytes) << path;
+  }
+  EXPECT_EQ(leftovers, std::vector<fs::path>{});
+}
+
 TEST_F(FullLeague, TwentyRunsAtOnceLeaveWholeBulletinsOfOneRunEach) {
-  // The run that reads a bulletin that another run has just written shows this week's ranks
-  // as previous ranks: a bulletin is then that of a second run in a row.
+  // A run over the same game bulletins as the run before writes what that run wrote: so does
+  // a run that reads the plain form that another run has just written, for it reads that
+  // run's state file with it, as one pair (under the pair's lock where they do not match).
   fs::path second = scratch.path() / "second";
   fs::create_directory(second);
   testing::copyFiles(reference, second);
@@ -258,11 +362,11 @@ TEST_F(FullLeague, TwentyRunsAtOnceLeaveWholeBulletinsOfOneRunEach) {
   for (const char* form : {"KVSCORES", "KVPLAYER"}) {
     const std::string ansi = readFile(league / (std::string(form) + ".ANS"));
     const std::string plain = readFile(league / (std::string(form) + ".TXT"));
-    bool first = timeless(ansi) == timeless(fresh[std::string(form) + ".ANS"]) &&
-                 timeless(plain) == timeless(fresh[std::string(form) + ".TXT"]);
-    bool secondInARow = timeless(ansi) == timeless(again.at(std::string(form) + ".ANS")) &&
-                        timeless(plain) == timeless(again.at(std::string(form) + ".TXT"));
-    EXPECT_TRUE(first || secondInARow) << form;
+    for (const std::string& name : {std::string(form) + ".ANS", std::string(form) + ".TXT"}) {
+      EXPECT_EQ(timeless(again.at(name)), timeless(fresh[name])) << name;
+    }
+    EXPECT_EQ(timeless(ansi), timeless(fresh[std::string(form) + ".ANS"])) << form;
+    EXPECT_EQ(timeless(plain), timeless(fresh[std::string(form) + ".TXT"])) << form;
     EXPECT_EQ(footerTime(ansi), footerTime(plain)) << form;
   }
 }

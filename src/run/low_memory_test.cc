@@ -2,6 +2,7 @@
 // or says that the memory was not enough and ends with status 1, leaving no temporary file and
 // the previous bulletins as they were. It never aborts.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -67,11 +68,13 @@ TEST(LowMemory, EveryRunEndsWithItsBulletinsOrSaysThatMemoryWasShort) {
   std::map<std::string, std::string> previous;
   for (const char* bulletin : kBulletins) previous[bulletin] = readFile(league / bulletin);
 
-  // The loader's own failures (126, 127) come before the program runs.
+  // The loader's own failures come before the program runs: its refusals (126, 127), and, in
+  // a space too small for its first mapping beside a larger program, its own crash (SIGSEGV,
+  // in ld.so, before any of the program's code), which --version meets too.
   int least = 1024;
   for (int status;
-       least < 16384 &&
-       ((status = runWithin(league, least, "--version").status) == 126 || status == 127);) {
+       least < 16384 && ((status = runWithin(league, least, "--version").status) == 126 ||
+                         status == 127 || status == 128 + SIGSEGV);) {
     least += 20;
   }
   int written = 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -484,7 +485,8 @@ TEST_F(OtherUsers, LeftoversThatFillTheDiskAreRemovedFirst) {
   ProgramRun outcome = runProgram(disk);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   std::vector<std::string> files = testing::fileNames(league);
-  files.insert(files.end(), {"KVPLAYER.ANS", "KVSCORER.LCK", "KVSCORES.ANS"});
+  files.insert(files.end(),
+               {"KVPLAYER.ANS", "KVPLAYER.PRV", "KVSCORER.LCK", "KVSCORES.ANS", "KVSCORES.PRV"});
   std::sort(files.begin(), files.end());
   EXPECT_EQ(testing::fileNames(disk), files);
 }
@@ -509,6 +511,157 @@ TEST_F(OtherUsers, RunThatCannotActAsTheOwnerStops) {
     EXPECT_EQ(outcome.err, c.err);
     EXPECT_EQ(outcome.out.find("Reading"), std::string::npos);
     EXPECT_FALSE(fs::exists(league / "KVSCORES.ANS"));
+  }
+}
+
+// Tonight's date, as the program's footer gives it: the local date.
+std::string tonight() {
+  const std::time_t now = std::time(nullptr);
+  struct tm local;
+  ::localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  return date;
+}
+
+// The archive of nights beside the league's page, a directory of the BBS's user that the
+// stranger of its group may write too (a web server's group), with an earlier night in it.
+// Whatever the stranger lays there (a link or a directory of their own where tonight's night
+// belongs or in it, stray entries that the index names, a mark of their own), the run that acts
+// as the BBS's user uses nothing of theirs, follows none of their links, and writes nothing of
+// the league where they could change it.
+TEST_F(OtherUsers, ArchiveThatAStrangerMayWriteTakesNothingOfTheirs) {
+  const std::string date = tonight();
+  const fs::path nights = scratch.path() / "www" / "nights";
+  const fs::path victims = scratch.path() / "victims";
+  const std::string notUsable = "Cannot keep the night in ../www/nights/" + date +
+                                ": it is not a directory of the job's user that only that user "
+                                "may write.\n";
+  auto make = [](const fs::path& path, uid_t owner, mode_t mode) {
+    fs::create_directories(path);
+    ASSERT_EQ(::chown(path.c_str(), owner, kUsers), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  };
+  auto plant = [](const fs::path& to, const fs::path& at) {
+    fs::create_symlink(to, at);
+    ASSERT_EQ(::lchown(at.c_str(), kStranger, kUsers), 0);
+  };
+  auto ofTheBbs = [](const fs::path& path, const std::string& bytes) {
+    writeFile(path, bytes);
+    ASSERT_EQ(::chown(path.c_str(), kBbsUser, kUsers), 0);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+    int status;
+    std::string err;
+    bool bulletins;  // the pairs were written: the archive failed after them, or not at all
+    bool kept;       // tonight's night is in the index
+  } cases[] = {
+      {"a link of the stranger's where tonight's night belongs",
+       [&] { plant(victims, nights / date); }, 1, notUsable, true, false},
+      {"a night's directory of the stranger's, 0777", [&] { make(nights / date, kStranger, 0777); },
+       1, notUsable, true, false},
+      {"a link of the stranger's at a file of tonight's night",
+       [&] {
+         make(nights / date, kBbsUser, 0755);
+         plant(victims / "victim", nights / date / "KVSCORES.ANS");
+       },
+       0, "", true, true},
+      {"a link of the stranger's at the index's page",
+       [&] { plant(victims / "victim", nights / "index.html"); }, 0, "", true, true},
+      {"stray entries that the index names: a link, a file named like a night, a night of the "
+       "stranger's",
+       [&] {
+         plant(victims, nights / "2000-01-02");
+         ofTheBbs(nights / "2000-01-03", "a file");
+         make(nights / "2000-01-04", kStranger, 0755);
+         make(nights / "2000-01-05", kBbsUser, 0755);  // a night that the index does not name
+         ofTheBbs(nights / "NIGHTS.TXT",
+                  "kvscorer nights 1\n2000-01-01\t*:Old\t*\n2000-01-02\t-:Link\t-\n"
+                  "2000-01-03\t-:File\t-\n2000-01-04\t-:Stranger\t-\n");
+       },
+       0, "", true, true},
+      {"another league's mark", [&] { ofTheBbs(nights / "LEAGUE.TXT", "Heron's Peak\n42\n"); }, 1,
+       "Cannot keep the night in ../www/nights: it is the archive of Heron's Peak League 42.\n",
+       false, false},
+      {"a mark of the stranger's",
+       [&] {
+         writeFile(nights / "LEAGUE.TXT", "Hollow Kingdoms War\n07\n");
+         ASSERT_EQ(::chown((nights / "LEAGUE.TXT").c_str(), kStranger, kUsers), 0);
+       },
+       1, "Cannot open archive (../www/nights/LEAGUE.TXT): Permission denied.\n", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(scratch.path() / "www");
+    fs::remove_all(victims);
+    for (const char* bulletin : kBulletins) fs::remove(league / bulletin);
+    testing::copyFiles(testdata("run/testdata/league-07/input"), league);
+    make(victims, kBbsUser, 0755);
+    ofTheBbs(victims / "victim", "the victim's own bytes");
+    giveLeagueTo(kBbsUser);
+    make(scratch.path() / "www", kBbsUser, 0755);
+    make(nights, kBbsUser, 0775);
+    make(nights / "2000-01-01", kBbsUser, 0755);
+    ofTheBbs(nights / "LEAGUE.TXT", "Hollow Kingdoms War\n07\n");
+    ofTheBbs(nights / "NIGHTS.TXT", "kvscorer nights 1\n2000-01-01\t*:Old\t*\n");
+    c.lay();
+    const auto before = everythingOutside(victims, scratch.path() / "none");
+    ProgramRun outcome = runProgram(league, "", {"--archive", "../www/nights"});
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(everythingOutside(victims, scratch.path() / "none"), before);
+    EXPECT_EQ(fs::exists(league / "KVSCORES.ANS"), c.bulletins);
+    const std::string index = readFile(nights / "NIGHTS.TXT");
+    EXPECT_EQ(index.find(date) != std::string::npos, c.kept) << index;
+    if (c.kept) {
+      EXPECT_EQ(index, "kvscorer nights 1\n2000-01-01\t*:Old\t*\n" + date +
+                           "\t-:Starfall Outpost BBS\t-:Sir Galen\n");
+      for (const char* bulletin : kBulletins) {
+        struct stat status;
+        if (::lstat((nights / date / bulletin).c_str(), &status) != 0) {
+          ADD_FAILURE() << bulletin << " is not in tonight's night";
+          continue;
+        }
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << bulletin;
+        EXPECT_EQ(status.st_uid, kBbsUser) << bulletin;
+        EXPECT_EQ(readFile(nights / date / bulletin), readFile(league / bulletin)) << bulletin;
+      }
+    }
+    // Nothing of the run's stands in a directory of the stranger's.
+    for (const fs::path& theirs : {nights / date, nights / "2000-01-04"}) {
+      struct stat status;
+      if (::lstat(theirs.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+          status.st_uid == kStranger) {
+        EXPECT_TRUE(fs::is_empty(theirs)) << theirs;
+      }
+    }
+  }
+}
+
+// A disk that fills up while tonight's night is written (a small tmpfs holds the archive): the
+// run says which file could not be written, the bulletins and the page stay in place, the
+// night's files that went in are whole, none is left half-written, and the index is as it was.
+TEST_F(OtherUsers, FullDiskWhileANightIsWrittenLeavesTheIndexAsItWas) {
+  const fs::path nights = scratch.path() / "nights";
+  fs::create_directory(nights);
+  ASSERT_EQ(std::system(("mount -t tmpfs -o size=96k tmpfs '" + nights.string() + "'").c_str()), 0);
+  struct Unmount {
+    fs::path disk;
+    ~Unmount() { EXPECT_EQ(std::system(("umount '" + disk.string() + "'").c_str()), 0); }
+  } unmount{nights};
+  testing::writeLeague(league, {.seed = 3}, ".");
+  ProgramRun outcome = runProgram(league, "", {"--html", "index.html", "--archive", "../nights"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.err.starts_with("Cannot write ../nights/" + tonight() + "/KVSCORES.") &&
+              outcome.err.ends_with(": No space left on device.\n"))
+      << outcome.err;
+  EXPECT_NE(readFile(league / "index.html").find("Overall Rankings"), std::string::npos);
+  EXPECT_EQ(testing::fileNames(nights),
+            (std::vector<std::string>{tonight(), "KVSCORER.LCK", "LEAGUE.TXT"}));
+  for (const std::string& name : testing::fileNames(nights / tonight())) {
+    EXPECT_EQ(readFile(nights / tonight() / name), readFile(league / name)) << name;
   }
 }
 

@@ -1,10 +1,13 @@
 #include "run/scoring_run.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/banner.h"
 #include "common/game.h"
+#include "common/league_mark.h"
+#include "common/shown_name.h"
 #include "common/version.h"
 #include "input/game_bulletins.h"
 #include "input/previous_standings.h"
@@ -16,7 +19,9 @@
 #include "platform/leftovers.h"
 #include "run/command_line.h"
 #include "run/configuration.h"
+#include "run/night_archive.h"
 #include "run/owner_switch.h"
+#include "run/standings_guard.h"
 #include "scoring/category_points.h"
 #include "scoring/overall_ranking.h"
 #include "text/shown_text.h"
@@ -71,35 +76,6 @@ std::string lineOneHint(const std::string& configurationPath, const Directory& d
                     what);
 }
 
-// Every file of the league by name: the files that a run reads and writes, of either game.
-const char* const kFilesOfTheLeague[] = {
-    "BBSREG.TXT",   "BBSLAND.TXT",  "BBSSCORE.TXT", "BBSWORTH.TXT", "PLYREG.TXT",   "PLYLAND.TXT",
-    "PLYSCORE.TXT", "PLYWORTH.TXT", "KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"};
-
-// Whether a file of the standings would replace a file that the run reads or writes: the
-// configuration, a bulletin, the other file of the standings; by its path as given, or, where
-// both exist, as the same file. A slip such as --html KVSCORER.CFG must never replace the
-// configuration.
-bool isFileOfTheLeague(FileReader& reader, const WebFile& file,
-                       const std::vector<WebFile>& webFiles, const std::string& configurationPath,
-                       const Directory& data) {
-  const Directory here = currentDirectory(LinkRule::kAny);
-  const FileIdentity identity = reader.identify(here, file.path);
-  auto same = [&](const Directory& directory, const std::string& name) {
-    if (shownPath(directory, name) == file.path) return true;
-    return identity.exists && reader.identify(directory, name) == identity;
-  };
-  if (same(here, configurationPath)) return true;
-  for (const WebFile& other : webFiles) {
-    if (&other != &file && same(here, other.path)) return true;
-  }
-  if (data.handle == kNoDirectory) return false;
-  for (const char* name : kFilesOfTheLeague) {
-    if (same(data, name)) return true;
-  }
-  return false;
-}
-
 // Shows a failure as its step returned it: false, for the run to stop.
 bool succeeded(Console& console, const Status& status) {
   if (status.ok()) return true;
@@ -113,9 +89,12 @@ bool succeeded(Console& console, const Status& status) {
 class Run {
  public:
   Run(Console& console, FileSystem& fileSystem, Clock& clock, const std::string& configurationPath,
-      const Settings& settings, const Directory& dataDirectory, bool check, bool forTheWeb)
+      const Settings& settings, const Directory& dataDirectory, bool check, bool forTheWeb,
+      NightArchive* archive = nullptr)
       : check_(check),
-        forTheWeb_(forTheWeb),
+        forTheWeb_(forTheWeb || archive != nullptr),
+        archive_(archive),
+        actingUser_(fileSystem.actingUser()),
         configurationPath_(configurationPath),
         console_(console),
         fileSystem_(fileSystem),
@@ -126,7 +105,8 @@ class Run {
 
   // One pass, in its steps: read, points, order, write. The previous plain form is read
   // before the new one replaces it: that is what makes each previous rank come from the run
-  // before.
+  // before; or, where the game's bulletins are those of the run before, the plain form that
+  // served it, which its state file keeps.
   bool pass(const PassDescription& pass) {
     // The player pass reuses the records of the system pass, from their start state; where the
     // web's standings keep the system pass's ranking, which refers to its table, it gets a
@@ -143,8 +123,9 @@ class Run {
     console_.screen("%s", pass.heading);
 
     // Read.
+    Digest bulletins;  // of what the readers take of the game's bulletins
     reading(pass.firstBulletin);
-    const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_);
+    const Status listed = readFirstBulletin(fileSystem_, dataDirectory_, pass, *table_, &bulletins);
     if (!succeeded(console_, listed)) {
       // A data directory that could not be opened fails at its first bulletin.
       if (const std::string hint = lineOneHint(configurationPath_, dataDirectory_); !hint.empty()) {
@@ -160,19 +141,27 @@ class Run {
     }
     reading(pass.scoreBulletin);
     if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass, Category::kScore,
-                                               *table_))) {
+                                               *table_, &bulletins))) {
       return false;
     }
     reading(pass.networthBulletin);
     if (!succeeded(console_, readCategoryRanks(fileSystem_, dataDirectory_, pass,
-                                               Category::kNetworth, *table_))) {
+                                               Category::kNetworth, *table_, &bulletins))) {
       return false;
     }
     console_.out("     * Reading old %s\n", pass.previousStandings);
-    const PlainForm previous = readPlainForm(fileSystem_, dataDirectory_, pass.previousStandings);
+    const PreviousStandingsFiles previousFiles{pass.previousStandings, pass.layout->stateFileName,
+                                               mostPlainFormBytes(*pass.layout)};
+    PreviousStandings previous = readPreviousStandings(fileSystem_, dataDirectory_, previousFiles,
+                                                       bulletins.value(), actingUser_);
+    if (previous.status.ok() && !previous.matched && !check_) {
+      // Another run may have been between its plain form's rename and its state file's.
+      PairLock lock(fileSystem_, dataDirectory_, pass.layout->ansiFileName, lockWait_);
+      previous = readPreviousStandings(fileSystem_, dataDirectory_, previousFiles,
+                                       bulletins.value(), actingUser_);
+    }
     if (!succeeded(console_, previous.status)) return false;
-    applyPreviousStandings(previous.rows, *table_);
-    const int previousRows = static_cast<int>(previous.rows.size());
+    applyPreviousStandings(previous.form.rows, *table_);
 
     // Points.
     console_.out("%s", pass.pointsLine);
@@ -189,7 +178,9 @@ class Run {
     // while the game rewrites it, or of weights all 0, rather than of a new season: the new
     // bulletin would wipe the standings, and with them the ranks that the next run reads
     // back. A sysop who starts a new season empties the plain form.
-    if (previousRows > 0 && ranking.rows.empty()) {
+    // It counts the rows of the plain form that the pass would replace, even on a rerun.
+    if (const int previousRows = ranking.rows.empty() ? previous.standingRows() : 0;
+        previousRows > 0) {
       const std::string plain = shownOnConsole(paths.plain);
       console_.err(
           "%s would list no entries, but the previous one lists %d: nothing of this pass is "
@@ -208,40 +199,101 @@ class Run {
     std::vector<std::string> warnings;
     const RankingBulletin bulletin{*pass.layout, *settings_.game, settings_.leagueId,
                                    settings_.weights, ranking};
-    if (!succeeded(console_, writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_,
-                                                  dataDirectory_, bulletin, &warnings, &footer_))) {
+    StateToKeep state{bulletins.value(), std::nullopt};
+    if (previous.form.bytes) state.previous = *previous.form.bytes;
+    BulletinBytes* copies = archive_ != nullptr ? &bulletins_.emplace_back() : nullptr;
+    if (!succeeded(console_,
+                   writeRankingBulletin(fileSystem_, fileSystem_, clock_, lockWait_, dataDirectory_,
+                                        bulletin, &state, &warnings, &footer_, copies))) {
       return false;
     }
     for (const std::string& warning : warnings) console_.warn("%s", warning.c_str());
-    if (forTheWeb_) passes_.push_back({ranking, previousRows, previous.generated});
+    if (forTheWeb_) {
+      passes_.push_back(
+          {ranking, static_cast<int>(previous.form.rows.size()), previous.form.generated});
+    }
     return true;
   }
 
-  // The files of the standings, after both pairs of bulletins are in place: the JSON file,
-  // then the page, each from the rankings of both passes and the instant of the player
-  // bulletin's footer. The first that fails ends the run; the bulletins stay replaced.
-  bool writeWebFiles(const Directory& here, const std::vector<WebFile>& files) {
-    if (files.empty()) return true;
+  // The standings for the web, after both pairs of bulletins are in place: from the rankings
+  // of both passes and the instant of the player bulletin's footer, with each table's season
+  // where the run keeps an archive of nights. None with --check.
+  WebStandings webStandings() {
     WebStandings standings;
-    if (!check_) {
-      standings = webStandingsOf(*settings_.game, settings_.leagueId, settings_.weights, footer_,
-                                 passes_.at(0), passes_.at(1));
+    if (check_ || !forTheWeb_) return standings;
+    standings = webStandingsOf(*settings_.game, settings_.leagueId, settings_.weights, footer_,
+                               passes_.at(0), passes_.at(1));
+    if (archive_ != nullptr) {
+      archive_->addSeason(standings, settings_.systems.layout->plainFileName,
+                          settings_.players.layout->plainFileName);
     }
-    // The page links to the JSON file where both are written.
-    std::string jsonLink;
-    if (files.size() == 2) jsonLink = jsonLinkOf(files[1].path, files[0].path);
+    return standings;
+  }
+
+  // The files of the standings: the JSON file, then the page, each in no place of `guarded`,
+  // nor the page in the JSON file's. The first that fails ends the run; the bulletins stay
+  // replaced.
+  bool writeWebFiles(const Directory& here, const std::vector<WebFile>& files,
+                     const WebStandings& standings, GuardedPlaces guarded) {
+    if (files.empty()) return true;
+    // The page links to the JSON file where both are written, and to the archive's index and
+    // the night before where the archive lies beside it or below.
+    PageLinks links;
+    if (files.size() == 2) links.json = jsonLinkOf(files[1].path, files[0].path);
+    if (archive_ != nullptr && !check_ && !files.back().json) {
+      archive_->addLinksFrom(files.back().path, links);
+    }
     const char* creating = check_ ? "     * Would create %s\n\r" : "     * Creating %s\n\r";
     for (const WebFile& file : files) {
       console_.out(creating, shownOnConsole(file.path).c_str());
-      const Status written =
-          check_ ? checkStandingsFile(fileSystem_, here, file.path)
-                 : writeStandingsFile(
-                       fileSystem_, fileSystem_, here, file.path,
-                       file.json ? standingsJson(standings) : standingsHtml(standings, jsonLink));
+      // The JSON file's bytes are the night's standings in the archive too.
+      if (!check_ && file.json) json_ = standingsJson(standings);
+      FilePlace place;
+      Status written;
+      if (check_) {
+        written = checkStandingsFile(fileSystem_, here, file.path);
+      } else if (file.json) {
+        written =
+            writeStandingsFile(fileSystem_, fileSystem_, here, file.path, json_, guarded, &place);
+      } else {
+        written = writeStandingsFile(fileSystem_, fileSystem_, here, file.path,
+                                     standingsHtml(standings, links), guarded, &place);
+      }
       if (!succeeded(console_, written)) return false;
+      guarded.standings.push_back(place);
     }
     return true;
   }
+
+  // Tonight's night in the archive, after the files of the standings: its bulletins as the
+  // pairs wrote them, its standings and its page; then the archive's index. With --check,
+  // whether they could be written, for the night of the clock's date.
+  bool keepTheNight(const WebStandings& standings) {
+    if (archive_ == nullptr) return true;
+    std::vector<std::string> names;
+    for (const BulletinLayout* layout : {settings_.systems.layout, settings_.players.layout}) {
+      names.insert(names.end(), {layout->ansiFileName, layout->plainFileName});
+    }
+    if (check_) {
+      const DateTime now = clock_.now();
+      const NightDate date{now.year, now.month, now.day};
+      console_.out("     * Would keep the night in %s\n\r",
+                   shownOnConsole(archive_->nightPath(date)).c_str());
+      return succeeded(console_, archive_->check(date, names));
+    }
+    console_.out("     * Keeping the night in %s\n\r",
+                 shownOnConsole(archive_->nightPath()).c_str());
+    std::vector<KeptBulletin> bulletins;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const BulletinBytes& pass = bulletins_.at(i / 2);
+      bulletins.push_back({names[i], i % 2 == 0 ? &pass.ansi : &pass.plain});
+    }
+    return succeeded(console_,
+                     archive_->keep(standings, bulletins, json_.empty() ? nullptr : &json_));
+  }
+
+  // The run's one wait for locks, for the archive's lock too.
+  LockWait& lockWait() { return lockWait_; }
 
  private:
   // Where the first-category bulletin that line 3 picks is missing and the other one of the
@@ -261,7 +313,9 @@ class Run {
   }
 
   bool check_;
-  bool forTheWeb_;  // the files of the standings are asked for
+  bool forTheWeb_;         // the files of the standings, or the archive, are asked for
+  NightArchive* archive_;  // where the run keeps its night; nullptr for none
+  long actingUser_;        // whom the state files must belong to
   const std::string& configurationPath_;
   Console& console_;
   FileSystem& fileSystem_;
@@ -279,6 +333,10 @@ class Run {
   // footer.
   std::vector<PassStandings> passes_;
   DateTime footer_;
+  // The bytes of each pass's bulletin as written, where the run keeps its night, and of the
+  // JSON file, where it was written.
+  std::vector<BulletinBytes> bulletins_;
+  std::string json_;
 };
 
 // The files that a run replaces, whose dead runs' leftovers it removes before it creates
@@ -293,8 +351,12 @@ void removeDeadRunsLeftovers(FileSystem& fileSystem, const Directory& dataDirect
       targets.push_back(std::move(target));
     }
   };
+  // A state file's leftovers are beside its own name, whatever stands there.
+  Directory stateFiles = dataDirectory;
+  stateFiles.links = LinkRule::kNone;
   for (const BulletinLayout* layout : {settings.systems.layout, settings.players.layout}) {
     for (const char* name : {layout->ansiFileName, layout->plainFileName}) add(dataDirectory, name);
+    add(stateFiles, layout->stateFileName);
   }
   for (const WebFile& file : webFiles) add(here, file.path);
   removeLeftovers(fileSystem, fileSystem, targets);
@@ -335,9 +397,10 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   // judges the file before it reads any of it.
   const bool superuser = fileSystem.isSuperuser();
   const std::string& configurationPath = commandLine.configurationPath;
-  Configuration configuration = loadConfiguration(
-      fileSystem, currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny),
-      configurationPath, superuser);
+  const Directory configurationFrom =
+      currentDirectory(superuser ? LinkRule::kSuperuser : LinkRule::kAny);
+  Configuration configuration =
+      loadConfiguration(fileSystem, configurationFrom, configurationPath, superuser);
   const Settings& settings = configuration.settings;
   // The data directory is opened once; every file of the league is reached through it.
   OpenedDirectory data(fileSystem);
@@ -347,11 +410,34 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   }
   // The files of the standings are found from the current directory.
   Directory here = currentDirectory(LinkRule::kActingUser);
+  // A run of the superuser follows the links of the user that it will act as from here on,
+  // so that what it finds before its switch is what it will replace after it.
+  if (superuser && data.directory.handle != kNoDirectory) {
+    data.directory.actingUser = here.actingUser = data.directory.owner;
+  }
   const std::vector<WebFile> webFiles = webFilesOf(commandLine);
-  for (const WebFile& file : webFiles) {
-    if (isFileOfTheLeague(fileSystem, file, webFiles, configurationPath, data.directory)) {
-      return usageError(
-          console, "'" + file.path + "' is a file of the league, not a place for the standings");
+  // None of them may take a file of the league, the run's own output, or the other's place.
+  GuardedPlaces guarded;
+  if (!webFiles.empty()) {
+    guarded = guardedPlacesOf(fileSystem, fileSystem, configurationFrom, configurationPath,
+                              data.directory);
+    std::vector<std::string> paths;
+    paths.reserve(webFiles.size());
+    for (const WebFile& file : webFiles) paths.push_back(file.path);
+    if (const std::string collision = standingsCollisionOf(fileSystem, here, paths, guarded);
+        !collision.empty()) {
+      return usageError(console, collision);
+    }
+  }
+  // The archive of nights is opened once, from the current directory too.
+  std::optional<NightArchive> archive;
+  if (!commandLine.archivePath.empty()) {
+    archive.emplace(fileSystem);
+    archive->open(here, commandLine.archivePath);
+    if (archive->isTheDataDirectory(data.directory)) {
+      return usageError(console, "'" + commandLine.archivePath +
+                                     "' is the league's data directory, not a place for its "
+                                     "archive");
     }
   }
 
@@ -396,6 +482,7 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
     }
     // What it writes beyond the data directory must then lie on the superuser's own way.
     here.superusersWayOnly = staysSuperuser;
+    if (archive && staysSuperuser) archive->keepToTheSuperusersWay();
   }
   console.out("   Determining scores for ");
   console.setColour(kYellow);
@@ -403,15 +490,25 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   console.screen(settings.game->leagueTitle,
                  shownOnConsole(std::string_view(settings.leagueId.c_str())).c_str());
 
+  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check,
+          !webFiles.empty(), archive ? &*archive : nullptr);
+  // The archive and its league's mark before the first pair, so that a wrong one replaces
+  // nothing.
+  if (archive) {
+    std::vector<std::string> warnings;
+    const LeagueMark league{settings.game->name, webText(ShownName(settings.leagueId).view())};
+    if (!succeeded(console, archive->prepare(league, check, run.lockWait(), &warnings))) return 1;
+    for (const std::string& warning : warnings) console.warn("%s", warning.c_str());
+  }
   if (!check && data.directory.handle != kNoDirectory) {
     removeDeadRunsLeftovers(fileSystem, data.directory, settings, here, webFiles);
   }
-  Run run(console, fileSystem, clock, configurationPath, settings, data.directory, check,
-          !webFiles.empty());
   for (const PassDescription* pass : {&settings.systems, &settings.players}) {
     if (!run.pass(*pass)) return 1;
   }
-  if (!run.writeWebFiles(here, webFiles)) return 1;
+  const WebStandings standings = run.webStandings();
+  if (!run.writeWebFiles(here, webFiles, standings, std::move(guarded))) return 1;
+  if (!run.keepTheNight(standings)) return 1;
   if (check) console.out("Nothing was written.\n");
   return 0;
 }

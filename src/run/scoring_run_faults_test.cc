@@ -63,6 +63,15 @@ std::string bulletinOf(const std::string& path) {
   return "";
 }
 
+// Which of the two state files a path of the seam is about; "" for any other.
+std::string stateFileOf(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename();
+  for (const char* state : {"KVSCORES.PRV", "KVPLAYER.PRV"}) {
+    if (name.rfind(state, 0) == 0) return state;
+  }
+  return "";
+}
+
 bool isLeftover(const std::string& name) {
   return name.ends_with(".tmp") || name.ends_with(".old");
 }
@@ -80,6 +89,7 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
   for (const char* bulletin : kBulletins) earlier[bulletin] = readFile(clean.file(bulletin));
 
   int failures = 0;
+  int stateFailures = 0;
   for (FileCall kind : kinds) {
     FaultyFileSystem counting;
     TestRun counted(counting);
@@ -91,7 +101,24 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
         FaultyFileSystem faulty(kind, failAt, error);
         TestRun run(faulty);
         layEarlierRun(run);
-        EXPECT_EQ(run.run(), 1);
+        const int status = run.run();
+        // A state file that cannot be replaced fails nothing: the sysop is warned.
+        if (const std::string state = stateFileOf(faulty.failedPath()); !state.empty()) {
+          EXPECT_EQ(status, 0);
+          EXPECT_EQ(run.err(), "Warning: cannot keep DATA/" + state + ": " + std::strerror(error) +
+                                   "; a rerun over the same bulletins will take this run's "
+                                   "ranks as the previous ones.\n");
+          for (const char* bulletin : kBulletins) {
+            EXPECT_EQ(readFile(run.file(bulletin)), readFile(testdata(kExpected + bulletin)));
+          }
+          EXPECT_FALSE(std::filesystem::exists(run.file(state)));
+          for (const std::string& name : testing::fileNames(run.directory().path())) {
+            EXPECT_FALSE(isLeftover(name)) << name;
+          }
+          ++stateFailures;
+          continue;
+        }
+        EXPECT_EQ(status, 1);
         ++failures;
 
         const std::string failed = bulletinOf(faulty.failedPath());
@@ -123,8 +150,10 @@ TEST(ScoringRunFaults, EveryFailedFileCallKeepsTheBulletinBeingWritten) {
     }
   }
   // Each bulletin is created, written, synced, closed and renamed once per form, and the
-  // previous ANSI form of each pass copied once.
+  // previous ANSI form of each pass copied once; each state file is created, written, closed
+  // and renamed, and never synced.
   EXPECT_GE(failures, 3 * (4 + 4 + 4 + 4 + 2 + 4));
+  EXPECT_GE(stateFailures, 3 * (2 + 2 + 2 + 2));
 }
 
 TEST(ScoringRunFaults, FailuresThatOnlyKeepUpTheDirectoryNeverFailARun) {
@@ -264,17 +293,18 @@ TEST(ScoringRunFaults, InterruptedReadsAndWritesAreMadeAgain) {
 }
 
 // The whole run waits at most 10 seconds for the locks of its two pairs, in all: where
-// another process holds each lock for 6 seconds, the system pass gets its lock and the player
-// pass does not.
+// another process holds each lock for 3 seconds, the system pass gets its locks and the player
+// pass does not. (Without state files, each pass reads its previous standings again under its
+// pair's lock too, so that no other run stands between its two renames.)
 TEST(ScoringRunFaults, LocksOfBothPassesWaitTenSecondsInAll) {
   std::string err;
-  const auto run = memoryRun(nullptr, nullptr, nullptr, 6000, &err);
+  const auto run = memoryRun(nullptr, nullptr, nullptr, 3000, &err);
   EXPECT_EQ(run.first, 1);
   EXPECT_EQ(err, "Cannot lock /league: another process holds it.\n");
   EXPECT_EQ(run.second.at("KVSCORES.TXT"), readFile(testdata(kExpected + "KVSCORES.TXT")));
   EXPECT_EQ(run.second.at("KVPLAYER.TXT"),
             readFile(testdata("run/testdata/league-07/input/KVPLAYER.TXT")));
-  EXPECT_EQ(memoryRun(nullptr, nullptr, nullptr, 4000).first, 0);
+  EXPECT_EQ(memoryRun(nullptr, nullptr, nullptr, 2000).first, 0);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <map>
 
+#include "platform/lookup_posix.h"
+#include "run/league_files.h"
 #include "testing/test_support.h"
 
 namespace kvscorer {
@@ -89,24 +92,38 @@ TEST_F(League07, StandingsThatCannotBeWrittenFailTheRunAfterTheBulletins) {
   EXPECT_EQ(run.err(), "Cannot open DATA/standings.json for writing: Is a directory.\n");
 }
 
-// A file of the standings that is a file of the league, by its path or as the same file, is a
-// usage error: no banner, nothing read or written but the configuration, status 2.
+// A file of the standings that is a file of the league, by its place or as the same file, is a
+// usage error: no banner, nothing read or written but the configuration, status 2. So is one
+// that names the other's place. Every file of the league counts, in any case, whether it
+// exists or not.
 TEST_F(League07, StandingsNeverReplaceAFileOfTheLeague) {
   std::filesystem::create_hard_link(run.file("KVSCORES.TXT"), run.file("scores-copy.txt"));
-  const struct {
-    std::vector<std::string> options;
-    std::string file;
-  } cases[] = {
-      {{"--html", run.file("KVSCORER.CFG")}, run.file("KVSCORER.CFG")},
-      {{"--json", run.file("KVPLAYER.TXT")}, run.file("KVPLAYER.TXT")},
-      {{"--json", run.file("BBSLAND.TXT")}, run.file("BBSLAND.TXT")},
-      {{"--html", run.file("scores-copy.txt")}, run.file("scores-copy.txt")},
-      {{"--json", run.file("./KVPLAYER.ANS")}, run.file("./KVPLAYER.ANS")},
-      {{"--json", run.file("a"), "--html", run.file("a")}, run.file("a")},
+  auto ofTheLeague = [](const std::string& file) {
+    return "'" + file + "' is a file of the league, not a place for the standings";
   };
+  struct Case {
+    std::vector<std::string> options;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {{"--html", run.file("KVSCORER.CFG")}, ofTheLeague(run.file("KVSCORER.CFG"))},
+      {{"--json", run.file("KVPLAYER.TXT")}, ofTheLeague(run.file("KVPLAYER.TXT"))},
+      {{"--json", run.file("BBSLAND.TXT")}, ofTheLeague(run.file("BBSLAND.TXT"))},
+      {{"--html", run.file("scores-copy.txt")}, ofTheLeague(run.file("scores-copy.txt"))},
+      {{"--json", run.file("./KVPLAYER.ANS")}, ofTheLeague(run.file("./KVPLAYER.ANS"))},
+      {{"--json", run.file("a"), "--html", run.file("a")},
+       "--json and --html both name '" + run.file("a") + "'"},
+      {{"--json", run.file("a"), "--html", run.file("./A")},
+       "--json and --html both name '" + run.file("./A") + "'"},
+  };
+  for (const LeagueFile& file : filesOfTheLeague()) {
+    std::string name = file.name;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    cases.push_back({{"--html", run.file(name)}, ofTheLeague(run.file(name))});
+  }
   std::filesystem::create_hard_link(run.file("KVSCORES.TXT"), run.file("KVPLAYER.ANS"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     std::map<std::string, std::string> before;
     for (const std::string& name : fileNames(run.directory().path())) {
       before[name] = readFile(run.file(name));
@@ -115,15 +132,47 @@ TEST_F(League07, StandingsNeverReplaceAFileOfTheLeague) {
     arguments.push_back(run.file("KVSCORER.CFG"));
     EXPECT_EQ(run.run(arguments), 2);
     EXPECT_EQ(run.out(), "");
-    EXPECT_EQ(run.err(), "kvscorer: '" + run.shown(c.file) +
-                             "' is a file of the league, not a place for the standings\nTry "
-                             "'kvscorer --help' for more information.\n");
+    EXPECT_EQ(run.err(), "kvscorer: " + run.shown(c.message) +
+                             "\nTry 'kvscorer --help' for more information.\n");
     std::map<std::string, std::string> after;
     for (const std::string& name : fileNames(run.directory().path())) {
       after[name] = readFile(run.file(name));
     }
     EXPECT_EQ(after, before);
   }
+}
+
+// The place of a file of the standings is found again when it is written, on its directory's
+// handle: a directory on its way that became a link to the data directory after the command
+// line was checked fails the run, and leaves the bulletin that the run wrote.
+TEST_F(League07, AFileOfTheLeagueFoundWhenTheStandingsAreWrittenFailsTheRun) {
+  testing::ScratchDirectory elsewhere;
+  const std::filesystem::path w = elsewhere.path() / "w";
+  std::filesystem::create_directory(w);
+  bool moved = false;
+  setLookupStepHook([&](const std::string& part) {
+    if (moved || part != w.string()) return;
+    moved = true;
+    std::filesystem::rename(w, elsewhere.path() / "w.old");
+    std::filesystem::create_directory_symlink(run.directory().path(), w);
+  });
+  const std::string page = (w / "KVSCORES.ANS").string();
+  const int status = run.run({"--html", page, run.file("KVSCORER.CFG")});
+  setLookupStepHook(nullptr);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(run.err(),
+            "kvscorer: '" + page + "' is a file of the league, not a place for the standings\n");
+  const std::string expected = "run/testdata/league-07/expected/";
+  for (const std::string& name : kFourBulletins) {
+    EXPECT_EQ(readFile(run.file(name)), readFile(testdata(expected + name))) << name;
+  }
+  EXPECT_EQ(fileNames(run.directory().path()),
+            (std::vector<std::string>{
+                "BBSREG.TXT", "BBSSCORE.TXT", "BBSWORTH.TXT", "KVPLAYER.ANS", "KVPLAYER.PRV",
+                "KVPLAYER.TXT", "KVSCORER.CFG", "KVSCORER.LCK", "KVSCORES.ANS", "KVSCORES.PRV",
+                "KVSCORES.TXT", "PLYREG.TXT", "PLYSCORE.TXT", "PLYWORTH.TXT"}));
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path() / "w.old"));
 }
 
 TEST_F(League07, WithoutPreviousFilesEveryEntryShowsADash) {
@@ -152,6 +201,10 @@ TEST_F(League07, NextRunShowsThisRunsRanksAsPreviousRanks) {
       "BBSWORTH.TXT",
       gameBulletin({systemLine(1, "Riverside Data Hub"), systemLine(2, "The Copper Lantern"),
                     systemLine(3, "Starfall Outpost BBS"), systemLine(4, "Night Owl Exchange")}));
+  // The players' bulletins are of another day too, with the same ranks.
+  for (const char* name : {"PLYREG.TXT", "PLYSCORE.TXT", "PLYWORTH.TXT"}) {
+    run.write(name, "Day 119\r\n" + readFile(run.file(name)));
+  }
   ASSERT_EQ(run.run(), 0);
   expectGolden(readFile(run.file("KVSCORES.TXT")), "run/testdata/second-week/KVSCORES.TXT");
   expectGolden(readFile(run.file("KVPLAYER.TXT")), "run/testdata/second-week/KVPLAYER.TXT");

@@ -80,8 +80,12 @@ TEST(ShownNames, ControlBytesShowAsQuestionMarksAndEntriesKeepTheirPreviousRanks
     }
   }
 
-  // The next night, with the same bulletins of the game: every entry gets back the rank it
-  // had, but the twins, whose names show alike.
+  // The next night, whose bulletins of the game rank every entry as before: every entry gets
+  // back the rank it had, but the twins, whose names show alike.
+  for (const char* name : {"BBSREG.TXT", "BBSSCORE.TXT", "BBSWORTH.TXT", "PLYREG.TXT",
+                           "PLYSCORE.TXT", "PLYWORTH.TXT"}) {
+    run.write(name, "Day 119\r\n" + readFile(run.file(name)));
+  }
   ASSERT_EQ(run.run(), 0) << run.err();
   for (const char* name : {"KVSCORES.TXT", "KVPLAYER.TXT"}) {
     SCOPED_TRACE(name);

@@ -249,5 +249,42 @@ TEST_F(SuperuserRuns, StandingsOfARunThatStaysTheSuperuserGoOnlyOnItsOwnWay) {
   }
 }
 
+// The archive of a run of the superuser that stays so goes, like the files of the standings,
+// only on the superuser's own way: an archive of another user's, or one below a directory of
+// another user's, is refused before the first pair, with the way's message, and nothing is
+// written there or in the data directory.
+TEST_F(SuperuserRuns, ArchiveOfARunThatStaysTheSuperuserLiesOnItsOwnWay) {
+  const fs::path league = scratch.path() / "league";
+  layLeague(league, 0);
+  fs::create_directories(scratch.path() / "www" / "nights");
+  fs::create_directories(scratch.path() / "bbs" / "nights");
+  fs::create_directories(scratch.path() / "bbs-nights");
+  ASSERT_EQ(::chown((scratch.path() / "bbs").c_str(), kBbsUser, kBbsUser), 0);
+  ASSERT_EQ(::chown((scratch.path() / "bbs-nights").c_str(), kBbsUser, kBbsUser), 0);
+  const std::string way = ": the way to it passes through a directory of user 65534.\n";
+  const struct {
+    std::string archive;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"../www/nights", 0, ""},
+      {"../bbs/nights", 1, "Cannot act as the owner of ../bbs/nights" + way},
+      {"../bbs-nights", 1, "Cannot act as the owner of ../bbs-nights" + way},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    for (const char* form : kNewForms) fs::remove(league / form);
+    for (const char* check : {"--check", ""}) {
+      std::vector<std::string> arguments = {"--archive", c.archive};
+      if (*check != '\0') arguments.push_back(check);
+      const ProgramRun outcome = runProgram(league, "", arguments);
+      EXPECT_EQ(outcome.status, c.status) << check;
+      EXPECT_EQ(outcome.err, c.err) << check;
+    }
+    EXPECT_EQ(fs::is_empty(league / c.archive), c.status != 0);
+    EXPECT_EQ(anyBulletinIn(league), c.status == 0);
+  }
+}
+
 }  // namespace
 }  // namespace kvscorer

@@ -69,10 +69,13 @@ class SysopMistakes : public ::testing::Test {
     int status = std::system(command.c_str());
     if (!path.empty()) ::chmod((league / path).c_str(), 0755);
     EXPECT_NE(WEXITSTATUS(status), 128 + SIGKILL) << "the run did not end by itself";
-    // The lock file of a pass that got as far as its lock stays; nothing else is left.
+    // The lock file of a pass that got as far as its lock stays, and the state file of a pass
+    // whose bulletin went into place; nothing else is left.
     std::vector<std::string> left = testing::fileNames(league);
-    std::erase(left, "KVSCORER.LCK");
-    std::erase(files, "KVSCORER.LCK");
+    for (const char* kept : {"KVSCORER.LCK", "KVSCORES.PRV", "KVPLAYER.PRV"}) {
+      std::erase(left, kept);
+      std::erase(files, kept);
+    }
     EXPECT_EQ(left, files) << "a temporary file was left behind";
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(scratch.path() / "err")};
   }

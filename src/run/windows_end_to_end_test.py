@@ -21,7 +21,11 @@ INPUT = SOURCE / "run/testdata/league-07/input"
 EXPECTED = SOURCE / "run/testdata/league-07/expected"
 SAMPLE_LEAGUE = SOURCE.parent / "examples/league"
 SAMPLE_GOLDEN = SOURCE / "run/testdata/sample-league"
+
+sys.path.insert(0, str(SOURCE / "run"))
+from archive_checks import ARGUMENTS, NIGHT_FILES, check, lay  # noqa: E402
 BULLETINS = ["KVSCORES.ANS", "KVSCORES.TXT", "KVPLAYER.ANS", "KVPLAYER.TXT"]
+STATE_FILES = ["KVSCORES.PRV", "KVPLAYER.PRV"]
 BANNER = b"\r\nKelvaran Scorer 1.0 by Vozavor Zodod\r\n"
 
 
@@ -106,10 +110,20 @@ def second_run_replaces_every_bulletin():
     directory = league()
     assert run(directory)[0] == 0
     first = {name: (directory / name).read_bytes() for name in BULLETINS}
+    # A rerun over the same bulletins writes what the first run wrote, the date and time aside,
+    # from the state files beside the plain forms.
+    status, _, err = run(directory)
+    assert (status, err) == (0, b""), err
+    for name in BULLETINS:
+        assert timeless((directory / name).read_bytes()) == timeless(first[name]), name
+    for state in STATE_FILES:
+        assert (directory / state).is_file(), state
+        (directory / state).unlink()
+    # Without them, the next run takes the plain forms: the rows stay, and each previous rank
+    # is now this week's overall rank.
     status, _, err = run(directory)
     assert status == 0, err
     inputs = files(directory)
-    # The rows stay; each previous rank is now this week's overall rank.
     for name in ["KVSCORES.TXT", "KVPLAYER.TXT"]:
         rows = [line for line in (directory / name).read_bytes().split(b"\r\n") if line.startswith(b"(")]
         assert rows, name
@@ -118,6 +132,27 @@ def second_run_replaces_every_bulletin():
     for name in ["KVSCORES.ANS", "KVPLAYER.ANS"]:
         assert (directory / name).read_bytes() != first[name], name
     assert not [n for n in inputs if n.endswith((".tmp", ".old"))], inputs
+
+
+def archive_of_nights():
+    """The night that a run keeps in its archive of two earlier nights, with the index, byte for
+    byte the native build's but for tonight's date (archive_checks.py); and the first night of
+    an empty archive, with the league's mark."""
+    scratch = pathlib.Path(tempfile.mkdtemp(prefix="kvscorer-windows-archive-"))
+    league, nights = lay(SOURCE, scratch)
+    status, out, err = run(league, ARGUMENTS)
+    assert status == 0 and err == b"", (status, err)
+    assert re.search(rb"     \* Keeping the night in \.\./www/nights\\\d{4}-\d\d-\d\d\r\n$", out), out
+    failures = check(SOURCE, league, nights, update=False)
+    assert not failures, failures
+    shutil.rmtree(nights)
+    nights.mkdir()
+    status, _, err = run(league, ARGUMENTS)
+    assert status == 0 and err == b"", (status, err)
+    assert (nights / "LEAGUE.TXT").read_bytes() == b"Hollow Kingdoms War\n07\n"
+    night = [p for p in nights.iterdir() if p.is_dir()]
+    assert len(night) == 1 and sorted(p.name for p in night[0].iterdir()) == sorted(NIGHT_FILES), night
+    assert not [p for p in nights.rglob("*") if p.name.endswith((".tmp", ".old"))]
 
 
 def missing_configuration():
@@ -153,8 +188,8 @@ def version_help_usage_error_and_check():
     # A Windows install has no examples directory for the usage text to name.
     done = subprocess.run([WINE, EXE, "--help"], capture_output=True, timeout=120)
     assert (done.returncode, done.stderr) == (0, b""), done
-    assert done.stdout.endswith(b"; 2 for a usage error: an\r\nunknown option, an option without its file, "
-                                b"or a FILE that may not take the standings.\r\n"), done.stdout
+    assert done.stdout.endswith(b"; 2 for a usage error: an\r\nunknown option, an option without its file "
+                                b"or directory, or a FILE or DIR that may\r\nnot take the standings.\r\n"), done.stdout
     assert b"See man" not in done.stdout, done.stdout
     done = subprocess.run([WINE, EXE, "KVSCORER.CFG", "--chek"], capture_output=True, timeout=120)
     assert (done.returncode, done.stdout, done.stderr) == (
@@ -177,7 +212,41 @@ def read_only_bulletin():
     assert err == b"Cannot open .\\KVSCORES.TXT for writing: Permission denied.\r\n", err
     for name, data in before.items():
         assert (directory / name).read_bytes() == data, name
-    assert files(directory) == inputs, files(directory)
+    # The lock file stays, once a run has taken the lock (here to read the previous standings).
+    assert [name for name in files(directory) if name != "KVSCORER.LCK"] == inputs, files(directory)
+
+
+def standings_never_take_a_file_of_the_run():
+    """A FILE of --json or --html where a file of the league stands or would stand, by any path
+    that the system takes for it (either separator, "..", another case, a name's final dot),
+    where the other FILE stands, or where the job's log stands, is a usage error, and nothing
+    is written: the volume's serial number and the file index of the directories tell."""
+    directory = league()
+    (directory / "sub").mkdir()
+    (directory / "KVSCORER.LOG").write_bytes(b"the night before\r\n")
+    before = {name: (directory / name).read_bytes() for name in files(directory) if name != "sub"}
+    league_file = b"' is a file of the league, not a place for the standings"
+    for options, message in [
+        (["--html", "sub\\..\\kvscores.ans"], b"'sub\\..\\kvscores.ans" + league_file),
+        (["--html", "sub/../KVPLAYER.TXT."], b"'sub/../KVPLAYER.TXT." + league_file),
+        (["--json", "kvscorer.lck"], b"'kvscorer.lck" + league_file),
+        (["--json", "Bbsland.Txt"], b"'Bbsland.Txt" + league_file),
+        (["--json", "x.json", "--html", ".\\X.JSON"], b"--json and --html both name '.\\X.JSON'"),
+    ]:
+        status, out, err = run(directory, options)
+        assert (status, out, err) == (2, b"", windows_text(
+            b"kvscorer: " + message + b"\nTry 'kvscorer --help' for more information.\n")), (
+                options, status, out, err)
+    # The job's log, which its output is appended to.
+    job = "Z:" + EXE.replace("/", "\\") + " --html KVSCORER.LOG >> KVSCORER.LOG 2>&1"
+    done = subprocess.run([WINE, "cmd", "/c", job], cwd=directory, capture_output=True,
+                          timeout=120)
+    assert done.returncode == 2, (done.returncode, done.stdout, done.stderr)
+    assert (directory / "KVSCORER.LOG").read_bytes() == b"the night before\r\n" + windows_text(
+        b"kvscorer: 'KVSCORER.LOG' is where this run's output goes, not a place for the standings\n"
+        b"Try 'kvscorer --help' for more information.\n"), (directory / "KVSCORER.LOG").read_bytes()
+    before["KVSCORER.LOG"] = (directory / "KVSCORER.LOG").read_bytes()
+    assert {name: (directory / name).read_bytes() for name in files(directory) if name != "sub"} == before
 
 
 # The nightly job of the README's Task Scheduler example (schtasks /TR): the .exe copied to
@@ -218,9 +287,9 @@ def scheduled_task():
                         log.read_bytes()), log.read_bytes()
 
 
-TESTS = [league_07, standings_for_the_web, sample_league_standings, second_run_replaces_every_bulletin, missing_configuration,
+TESTS = [league_07, standings_for_the_web, sample_league_standings, second_run_replaces_every_bulletin, archive_of_nights, missing_configuration,
          missing_bulletin, mismatch, version_help_usage_error_and_check, read_only_bulletin,
-         scheduled_task]
+         standings_never_take_a_file_of_the_run, scheduled_task]
 
 
 def main() -> int:

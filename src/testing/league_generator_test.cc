@@ -19,6 +19,10 @@ TEST(LeagueGenerator, FullLeagueListsEveryEntryAndFindsItsPreviousRank) {
     TestRun run;
     writeLeague(run.directory().path(), {.gameA = gameA});
     ASSERT_EQ(run.run(), 0);
+    // Without the state files, a second run over the same bulletins takes the first one's
+    // plain forms for the previous standings.
+    std::filesystem::remove(run.file("KVSCORES.PRV"));
+    std::filesystem::remove(run.file("KVPLAYER.PRV"));
     ASSERT_EQ(run.run(), 0);
     // Every row of both plain forms shows a previous rank, and the same as its own.
     for (const char* plain : {"KVSCORES.TXT", "KVPLAYER.TXT"}) {

@@ -81,6 +81,41 @@ Directory MemoryFileSystem::openDirectory(const Directory& from, const std::stri
   return directory;
 }
 
+Directory MemoryFileSystem::openSubdirectory(const Directory& directory, const std::string& name,
+                                             FileFacts* facts) {
+  *facts = {};
+  Directory opened;
+  opened.path = directory.path.empty() ? name : directory.path + "/" + name;
+  opened.links = LinkRule::kNone;
+  opened.ownFilesOnly = true;
+  opened.actingUser = directory.actingUser;
+  const std::string* in = directoryOf(directory.handle);
+  if (in == nullptr) {
+    opened.error = directory.error;
+    return opened;
+  }
+  const std::string full = pathIn(*in, name);
+  if (FileError error = event("open-dir", full); error.failed()) {
+    opened.error = error;
+  } else if (directories_.count(full) == 0) {
+    opened.error = FileError::system(files_.count(full) != 0 ? ENOTDIR : ENOENT);
+  } else {
+    opened.handle = nextHandle_++;
+    directoryHandles_[opened.handle] = full;
+  }
+  return opened;
+}
+
+FileError MemoryFileSystem::makeDirectory(const Directory& directory, const std::string& name) {
+  const std::string* in = directoryOf(directory.handle);
+  if (in == nullptr) return directory.error;
+  const std::string full = pathIn(*in, name);
+  if (FileError error = event("mkdir", full); error.failed()) return error;
+  if (directories_.count(full) != 0 || files_.count(full) != 0) return FileError::system(EEXIST);
+  directories_.insert(full);
+  return {};
+}
+
 void MemoryFileSystem::closeDirectory(Directory& directory) {
   directoryHandles_.erase(directory.handle);
   directory.handle = kNoDirectory;
@@ -123,12 +158,20 @@ FileError MemoryFileSystem::close(int handle) {
   return event("close", baseName(path));
 }
 
-FileIdentity MemoryFileSystem::identify(const Directory& directory, const std::string& name) {
+// A directory or a file is told apart by the hash of its path.
+FilePlace MemoryFileSystem::locate(const Directory& directory, const std::string& name) {
   const std::string* in = directoryOf(directory.handle);
   if (in == nullptr) return {};
-  const std::string path = pathIn(*in, name);
-  if (files_.count(path) == 0) return {};
-  return {true, 1, std::hash<std::string>()(path)};
+  return placeOf(pathIn(*in, name));
+}
+
+FilePlace MemoryFileSystem::placeOf(const std::string& path) const {
+  FilePlace place;
+  place.known = true;
+  place.directory = {true, 1, std::hash<std::string>()(parentOf(path))};
+  place.name = baseName(path);
+  if (files_.count(path) != 0) place.file = {true, 1, std::hash<std::string>()(path)};
+  return place;
 }
 
 FileError MemoryFileSystem::findTarget(const Directory& directory, const std::string& name,
@@ -145,6 +188,7 @@ FileError MemoryFileSystem::findTarget(const Directory& directory, const std::st
   target->directoryPath = parentOf(path);
   target->name = baseName(path);
   target->path = path;
+  target->place = placeOf(path);
   target->kept.previous = files_.count(path) != 0;
   target->kept.mode = 0644;
   if (auto list = accessControls_.find(path); list != accessControls_.end()) {
@@ -201,6 +245,24 @@ FileError MemoryFileSystem::removeAccessControl(int handle) {
   return event("remove-acl", baseName(open_.at(handle).path));
 }
 
+std::string MemoryFileSystem::readEntriesOf(const std::string& list) {
+  std::string read;
+  std::size_t at = 0;
+  while (at < list.size()) {
+    const std::size_t end = std::min(list.find(',', at), list.size());
+    std::string entry = list.substr(at, end - at);
+    if (entry.size() >= 3) {
+      const bool owners = entry.starts_with("user::");
+      const bool reads = entry[entry.size() - 3] == 'r';
+      entry.replace(entry.size() - 3, 3, owners ? "rw-" : reads ? "r--" : "---");
+    }
+    if (!read.empty()) read += ',';
+    read += entry;
+    at = end + 1;
+  }
+  return read;
+}
+
 FileError MemoryFileSystem::setMode(int handle, unsigned mode) {
   char octal[8];
   std::snprintf(octal, sizeof octal, "%04o", mode);
@@ -215,6 +277,18 @@ FileError MemoryFileSystem::setExtendedAttribute(int handle, const std::string& 
 FileError MemoryFileSystem::rename(const ReplacementTarget& target, const std::string& from,
                                    const std::string& to) {
   if (FileError error = event("rename", from + " " + to); error.failed()) return error;
+  auto found = files_.find(pathIn(target.directoryPath, from));
+  if (found == files_.end()) return FileError::system(ENOENT);
+  std::string bytes = std::move(found->second);
+  files_.erase(found);
+  files_[pathIn(target.directoryPath, to)] = std::move(bytes);
+  return {};
+}
+
+FileError MemoryFileSystem::renameNew(const ReplacementTarget& target, const std::string& from,
+                                      const std::string& to) {
+  if (FileError error = event("rename-new", from + " " + to); error.failed()) return error;
+  if (files_.count(pathIn(target.directoryPath, to)) != 0) return FileError::system(EEXIST);
   auto found = files_.find(pathIn(target.directoryPath, from));
   if (found == files_.end()) return FileError::system(ENOENT);
   std::string bytes = std::move(found->second);

@@ -51,11 +51,13 @@ class MemoryFileSystem final : public FileSystem {
 
   Directory openDirectory(const Directory& from, const std::string& path, LinkRule links) override;
   void closeDirectory(Directory& directory) override;
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override;
   FileError open(const Directory& directory, const std::string& name, int* handle,
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
   FileError close(int handle) override;
-  FileIdentity identify(const Directory& directory, const std::string& name) override;
+  FilePlace locate(const Directory& directory, const std::string& name) override;
 
   FileError findTarget(const Directory& directory, const std::string& name,
                        ReplacementTarget* target) override;
@@ -69,17 +71,23 @@ class MemoryFileSystem final : public FileSystem {
   FileError setOwner(int handle, long owner, long group) override;
   FileError setAccessControl(int handle, const std::string& list) override;
   FileError removeAccessControl(int handle) override;
+  // A list as a test gives it, "user::rw-,user:nobody:rw-,mask::rw-,other::r--": "rw-" for
+  // the owner's entry, and every other entry with its "r" alone.
+  std::string readEntriesOf(const std::string& list) override;
   FileError setMode(int handle, unsigned mode) override;
   FileError setExtendedAttribute(int handle, const std::string& name,
                                  const std::string& value) override;
   FileError rename(const ReplacementTarget& target, const std::string& from,
                    const std::string& to) override;
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override;
   FileError remove(const ReplacementTarget& target, const std::string& name) override;
   FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
   FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override;
   void unlock(int handle) override;
+  FileError makeDirectory(const Directory& directory, const std::string& name) override;
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override;
   FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
                                  long* seconds) override;
@@ -89,7 +97,9 @@ class MemoryFileSystem final : public FileSystem {
   std::uint64_t unforeseeableNumber() override;
   void holdInterruptions() override { events_.push_back("hold"); }
   void releaseInterruptions() override { events_.push_back("release"); }
+  std::vector<FileIdentity> outputFiles() override { return {}; }
   bool isSuperuser() override { return false; }
+  long actingUser() override { return -1; }
   Switch actAs(long) override { return {Switch::Outcome::kFailed, FileError::system(EPERM)}; }
 
  private:
@@ -101,6 +111,7 @@ class MemoryFileSystem final : public FileSystem {
   // The error that the call of this kind fails with now, if any; logs the event.
   FileError event(const std::string& call, const std::string& what);
   std::string pathIn(const std::string& directory, const std::string& name) const;
+  FilePlace placeOf(const std::string& path) const;
   const std::string* directoryOf(int handle) const;
 
   std::set<std::string> directories_;

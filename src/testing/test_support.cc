@@ -162,13 +162,18 @@ FileError FaultyFileSystem::open(const Directory& directory, const std::string& 
   if (fails(FileCall::kOpenForReading, shownPath(directory, name))) {
     return FileError::system(error_);
   }
-  return real_.open(directory, name, handle, facts);
+  FileError error = real_.open(directory, name, handle, facts);
+  if (!error.failed()) reading_[*handle] = name;
+  return error;
 }
 FileError FaultyFileSystem::read(int handle, char* buffer, std::size_t size, std::size_t* count) {
   *count = 0;
   if (fails(FileCall::kRead, "")) return FileError::system(error_);
   FileError error = real_.read(handle, buffer, size, count);
   bytesRead_ += *count;
+  if (auto input = reading_.find(handle); input != reading_.end()) {
+    bytesReadOf_[input->second] += *count;
+  }
   return error;
 }
 FileError FaultyFileSystem::createTemporary(const ReplacementTarget& target,
@@ -191,6 +196,7 @@ FileError FaultyFileSystem::sync(int handle) {
   return fails(FileCall::kSync, written_[handle]) ? FileError::system(error_) : real_.sync(handle);
 }
 FileError FaultyFileSystem::close(int handle) {
+  reading_.erase(handle);
   return real_.close(handle);
 }
 FileError FaultyFileSystem::closeTemporary(int handle) {
@@ -240,6 +246,19 @@ FileError FaultyFileSystem::rename(const ReplacementTarget& target, const std::s
   if (beforeRename_) beforeRename_(target, from, to);
   return fails(FileCall::kRename, target.directoryPath + "/" + to) ? FileError::system(error_)
                                                                    : real_.rename(target, from, to);
+}
+FileError FaultyFileSystem::renameNew(const ReplacementTarget& target, const std::string& from,
+                                      const std::string& to) {
+  events_.push_back("rename-new " + from + " " + to);
+  return fails(FileCall::kRename, target.directoryPath + "/" + to)
+             ? FileError::system(error_)
+             : real_.renameNew(target, from, to);
+}
+FileError FaultyFileSystem::makeDirectory(const Directory& directory, const std::string& name) {
+  const std::string path = shownPath(directory, name);
+  events_.push_back("mkdir " + path);
+  return fails(FileCall::kCreate, path) ? FileError::system(error_)
+                                        : real_.makeDirectory(directory, name);
 }
 FileError FaultyFileSystem::remove(const ReplacementTarget& target, const std::string& name) {
   return fails(FileCall::kRemove, target.directoryPath + "/" + name) ? FileError::system(error_)

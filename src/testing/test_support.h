@@ -174,14 +174,19 @@ class FaultyFileSystem final : public FileSystem {
   }
 
   int calls(FileCall call) const { return counts_[static_cast<int>(call)]; }
-  // How many bytes all reads of inputs have read.
+  // How many bytes all reads of inputs have read; and the reads of the inputs named `name`.
   std::uint64_t bytesRead() const { return bytesRead_; }
+  std::uint64_t bytesReadOf(const std::string& name) const {
+    auto found = bytesReadOf_.find(name);
+    return found == bytesReadOf_.end() ? 0 : found->second;
+  }
   // The path that the failed call was about: the file created, written, closed, renamed
   // into place, copied or removed.
   const std::string& failedPath() const { return failedPath_; }
   // "owner NAME", "acl NAME", "remove-acl NAME", "mode NAME 0640", "xattr NAME ATTRIBUTE",
-  // "lock", "unlock", "hold", "release", "sync NAME" (a file being written), "rename FROM TO"
-  // and "sync-dir DIRECTORY", in the order of the calls.
+  // "lock", "unlock", "hold", "release", "sync NAME" (a file being written), "rename FROM TO",
+  // "rename-new FROM TO", "mkdir DIRECTORY" and "sync-dir DIRECTORY", in the order of the
+  // calls.
   const std::vector<std::string>& events() const { return events_; }
   // Called before each rename, with the directory and both names.
   void beforeRename(
@@ -194,12 +199,16 @@ class FaultyFileSystem final : public FileSystem {
     return real_.openDirectory(from, path, links);
   }
   void closeDirectory(Directory& directory) override { real_.closeDirectory(directory); }
+  Directory openSubdirectory(const Directory& directory, const std::string& name,
+                             FileFacts* facts) override {
+    return real_.openSubdirectory(directory, name, facts);
+  }
   FileError open(const Directory& directory, const std::string& name, int* handle,
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
   FileError close(int handle) override;
-  FileIdentity identify(const Directory& directory, const std::string& name) override {
-    return real_.identify(directory, name);
+  FilePlace locate(const Directory& directory, const std::string& name) override {
+    return real_.locate(directory, name);
   }
 
   FileError findTarget(const Directory& directory, const std::string& name,
@@ -218,17 +227,21 @@ class FaultyFileSystem final : public FileSystem {
   FileError setOwner(int handle, long owner, long group) override;
   FileError setAccessControl(int handle, const std::string& list) override;
   FileError removeAccessControl(int handle) override;
+  std::string readEntriesOf(const std::string& list) override { return real_.readEntriesOf(list); }
   FileError setMode(int handle, unsigned mode) override;
   FileError setExtendedAttribute(int handle, const std::string& name,
                                  const std::string& value) override;
   FileError rename(const ReplacementTarget& target, const std::string& from,
                    const std::string& to) override;
+  FileError renameNew(const ReplacementTarget& target, const std::string& from,
+                      const std::string& to) override;
   FileError remove(const ReplacementTarget& target, const std::string& name) override;
   FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
   FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override;
   void unlock(int handle) override;
+  FileError makeDirectory(const Directory& directory, const std::string& name) override;
   FileError list(const ReplacementTarget& target, std::vector<std::string>* names) override;
   FileError secondsSinceModified(const ReplacementTarget& target, const std::string& name,
                                  long* seconds) override;
@@ -238,7 +251,9 @@ class FaultyFileSystem final : public FileSystem {
   std::uint64_t unforeseeableNumber() override { return real_.unforeseeableNumber(); }
   void holdInterruptions() override;
   void releaseInterruptions() override;
+  std::vector<FileIdentity> outputFiles() override { return real_.outputFiles(); }
   bool isSuperuser() override { return real_.isSuperuser(); }
+  long actingUser() override { return real_.actingUser(); }
   Switch actAs(long) override { return {Switch::Outcome::kFailed, FileError::system(EPERM)}; }
 
  private:
@@ -259,8 +274,10 @@ class FaultyFileSystem final : public FileSystem {
   int error_ = 0;
   int counts_[static_cast<int>(FileCall::kCount)] = {};
   std::uint64_t bytesRead_ = 0;
-  std::map<int, std::string> written_;  // handles being written, and their paths
-  std::map<int, std::string> copies_;   // copies of a previous file, which the copy call fails
+  std::map<std::string, std::uint64_t> bytesReadOf_;  // by the name opened
+  std::map<int, std::string> reading_;                // inputs open, and their names
+  std::map<int, std::string> written_;                // handles being written, and their paths
+  std::map<int, std::string> copies_;  // copies of a previous file, which the copy call fails
   std::string failedPath_;
   std::vector<std::string> events_;
   std::function<void(const ReplacementTarget&, const std::string&, const std::string&)>

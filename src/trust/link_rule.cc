@@ -5,6 +5,7 @@ namespace kvscorer {
 LinkVerdict linkVerdict(const LinkFacts& facts) {
   if (facts.place > kMostLinks) return LinkVerdict::kTooLong;
   if (facts.rule == LinkRule::kAny) return LinkVerdict::kFollow;
+  if (facts.rule == LinkRule::kNone) return LinkVerdict::kRefuse;
   // A server that says what owners it likes could claim any link for the superuser.
   if (facts.fileSystem != FileSystemKind::kLocal) return LinkVerdict::kRefuse;
   const bool ownersOwn = facts.linkOwner == 0 || facts.linkOwner == facts.actingUser;
@@ -20,6 +21,7 @@ LinkVerdict linkVerdict(const LinkFacts& facts) {
       if (facts.targetOwner == kUnknownOwner) return LinkVerdict::kAskTheTarget;
       return facts.targetOwner == facts.linkOwner ? LinkVerdict::kFollow : LinkVerdict::kRefuse;
     case LinkRule::kAny:
+    case LinkRule::kNone:
       break;
   }
   return LinkVerdict::kFollow;

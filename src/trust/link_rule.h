@@ -22,6 +22,8 @@ enum class LinkRule : unsigned char {
   kDataDirectory,  // links of the superuser, of the user running the scorer, or of the owner
                    // of the directory that the link leads to
   kActingUser,     // links of the superuser or of the user that the run acts as
+  kNone,           // none: a link in the place of a file to read is refused, and one in the
+                   // place of a file to replace is what the rename replaces (a state file)
 };
 
 struct LinkFacts {

@@ -69,6 +69,9 @@ TEST(LinkRule, EveryRuleOnEveryKindOfFileSystem) {
        {kDataDirectory, fuse, kStranger, 0, 1, kStranger},
        kRefuse},
       {"the superuser's to the data directory on SMB", {kDataDirectory, smb, 0, 0, 1}, kRefuse},
+
+      {"the acting user's own, for a state file", {kNone, local, kBbs, kBbs, 1}, kRefuse},
+      {"the superuser's, for a state file", {kNone, local, 0, 0, 1}, kRefuse},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(linkVerdict(c.facts), c.verdict) << c.what;

@@ -1,6 +1,7 @@
 // Measures of the standings' web page, run in Chromium by the tests (web_page_checks.py):
 // the layout of the rows at the width of a screen or of paper, the contrast of every text,
-// and the rows as the page shows them. Each function returns plain data for the test to judge.
+// the graphics of a season, and the rows as the page shows them. Each function returns plain
+// data for the test to judge.
 window.kvscorerMeasures = (() => {
   // "rgb(170, 170, 170)", "rgba(0, 0, 0, 0)" as [r, g, b, alpha].
   function parseColour(text) {
@@ -45,7 +46,8 @@ window.kvscorerMeasures = (() => {
   function describe(element) {
     let text = element.tagName.toLowerCase();
     if (element.id) text += `#${element.id}`;
-    if (element.className) text += `.${element.className}`;
+    // An SVG element's className is no string: its class attribute is.
+    if (element.getAttribute("class")) text += `.${element.getAttribute("class")}`;
     const row = element.closest("tr[id]");
     if (row && row !== element) text += ` in tr#${row.id}`;
     return text;
@@ -59,14 +61,20 @@ window.kvscorerMeasures = (() => {
     return strings.map((s) => s.slice(1, -1)).join("");
   }
 
+  // Whether an element of an SVG is drawn: not a definition that <use> shows elsewhere, nor a
+  // title, which screen readers say.
+  function drawn(element) {
+    return !element.closest("defs, title, desc");
+  }
+
   // Every element's own text and every pseudo-element's content below `minimum` against
-  // what lies behind it.
+  // what lies behind it. The text of an SVG takes its fill.
   function contrastFailures(minimum) {
     const failures = [];
     let checked = 0;
     for (const element of document.body.querySelectorAll("*")) {
       const style = getComputedStyle(element);
-      if (style.display === "none" || style.visibility === "hidden") continue;
+      if (style.display === "none" || style.visibility === "hidden" || !drawn(element)) continue;
       const background = backgroundOf(element);
       const own = [...element.childNodes]
         .filter((node) => node.nodeType === Node.TEXT_NODE)
@@ -74,7 +82,11 @@ window.kvscorerMeasures = (() => {
         .join("")
         .trim();
       const texts = [];
-      if (own) texts.push([own, style, background]);
+      if (own && element instanceof SVGElement) {
+        texts.push([own, {color: style.fill}, background]);
+      } else if (own) {
+        texts.push([own, style, background]);
+      }
       for (const pseudo of ["::before", "::after", "::marker"]) {
         const pseudoStyle = getComputedStyle(element, pseudo);
         const text = generated(pseudoStyle).trim();
@@ -98,6 +110,61 @@ window.kvscorerMeasures = (() => {
       }
     }
     return {checked, failures: failures.slice(0, 20), failed: failures.length};
+  }
+
+  // The graphics of the page: the season's charts, their legends' keys and the rows' trend
+  // lines. Every line, marker and text of each SVG must lie inside its box (its viewBox, a
+  // stroke's half width counted), and every stroke and every marker's fill must meet
+  // `minimum` against what lies behind the SVG.
+  function graphics(minimum) {
+    const result = {svgs: 0, checked: 0, outside: [], faint: [], outsideCount: 0, faintCount: 0};
+    for (const svg of document.body.querySelectorAll("svg")) {
+      result.svgs += 1;
+      const box = svg.viewBox.baseVal;
+      const background = backgroundOf(svg);
+      const where = describe(svg.closest("[id]") || svg);
+      for (const part of svg.querySelectorAll("path, circle, use, text")) {
+        if (!drawn(part)) continue;
+        result.checked += 1;
+        const style = getComputedStyle(part);
+        const what = `${part.tagName} of ${svg.getAttribute("class")} in ${where}`;
+        const b = part.getBBox();
+        const half = part.tagName === "text" || style.stroke === "none"
+          ? 0 : parseFloat(style.strokeWidth) / 2;
+        if (b.x - half < box.x - 0.01 || b.y - half < box.y - 0.01 ||
+            b.x + b.width + half > box.x + box.width + 0.01 ||
+            b.y + b.height + half > box.y + box.height + 0.01) {
+          result.outsideCount += 1;
+          if (result.outside.length < 10) {
+            result.outside.push(`${what}: ${Math.round(b.x)} ${Math.round(b.y)} ` +
+                                `${Math.round(b.width)} ${Math.round(b.height)}`);
+          }
+        }
+        if (part.tagName === "text") continue;
+        const colours = [];
+        if (style.stroke !== "none") colours.push(["stroke", style.stroke]);
+        if (part.tagName !== "path" && style.fill !== "none") colours.push(["fill", style.fill]);
+        for (const [kind, colour] of colours) {
+          const ratio = contrast(over(parseColour(colour), background), background);
+          if (ratio < minimum) {
+            result.faintCount += 1;
+            if (result.faint.length < 10) {
+              result.faint.push(`${what}: its ${kind} ${colour} at ${ratio.toFixed(2)}:1`);
+            }
+          }
+        }
+      }
+    }
+    return result;
+  }
+
+  // The season's charts: each one's title, and its legend's entries (letter and name).
+  function charts() {
+    return [...document.querySelectorAll("figure.season")].map((figure) => ({
+      next: (figure.nextElementSibling || {id: ""}).id,
+      title: figure.querySelector("svg.chart > title").textContent,
+      legend: [...figure.querySelectorAll(".legend li")].map((li) => li.textContent),
+    }));
   }
 
   // Where the rows' first cells stand: each row's rank, movement, name (and a player's BBS)
@@ -229,5 +296,5 @@ window.kvscorerMeasures = (() => {
     return small;
   }
 
-  return {contrastFailures, layout, rows, smallType, texts};
+  return {charts, contrastFailures, graphics, layout, rows, smallType, texts};
 })();

@@ -1,10 +1,11 @@
 // Runs a program and prints its peak resident memory in kilobytes: the VmHWM of
 // /proc/PID/status at the moment the program exits, which the launcher sees by tracing it
-// to its exit (PTRACE_O_TRACEEXIT). The ru_maxrss of wait4() would be simpler, but the
-// kernel takes it from its per-CPU counters, which fall short of the pages really mapped by
-// up to some 300 KB at random (measured beside VmHWM on the development machine); it is
-// what the launcher prints only where the program cannot be traced. The launcher stays
-// smaller than the programs it measures: a child's peak includes what it held before exec.
+// to its exit (PTRACE_O_TRACEEXIT). That is the high-water mark of the program's own memory
+// alone, exact at the time (its VmRSS then equals the Rss that smaps_rollup walks).
+// wait4's ru_maxrss is not: exec folds the launcher's pre-exec mark into it (a child that
+// touched 20 MB before exec reported 20,684 KB for /bin/true, whose VmHWM was 1,144 KB), and
+// it takes the program's own from counters that lag the pages mapped (short by 100 to 300 KB
+// beside VmHWM, kernel 7.3). It is printed only where the program cannot be traced.
 //   kvscorer_peak PROGRAM [ARGUMENTS...]
 #include <fcntl.h>
 #include <signal.h>

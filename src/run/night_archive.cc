@@ -161,6 +161,19 @@ bool NightArchive::isTheDataDirectory(const Directory& data) {
   return archive.file.exists && archive.file == fileSystem_.locate(data, ".").file;
 }
 
+std::vector<std::string> NightArchive::fileNames() {
+  return {kLeagueMarkName, kNightsName, kIndexPageName, kIndexJsonName, kLockFileName};
+}
+
+std::vector<FilePlace> NightArchive::filePlaces() {
+  std::vector<FilePlace> places;
+  for (const std::string& name : fileNames()) {
+    places.push_back(directory_.handle == kNoDirectory ? FilePlace()
+                                                       : fileSystem_.locate(directory_, name));
+  }
+  return places;
+}
+
 Status NightArchive::prepare(const LeagueMark& league, bool check, LockWait& lockWait,
                              std::vector<std::string>* warnings) {
   league_ = league;

@@ -10,7 +10,7 @@
 // is never listed: the index says which nights there are.
 //
 // Its steps, in the order of a run, each returning what the run shows:
-// - open, before the usage errors; isTheDataDirectory, the usage error's test;
+// - open, before the usage errors; isTheDataDirectory and filePlaces, the usage errors' tests;
 // - prepare, before the first pair: DIR, the way of a run of the superuser that stays so, the
 //   league's mark (LEAGUE.TXT, made exclusively on first use), whether the index can be
 //   replaced, the lock file of DIR (held to the end, within the run's one wait), the leftovers
@@ -65,6 +65,11 @@ class NightArchive {
   void open(const Directory& from, const std::string& path);
   // Whether DIR is the data directory `data` itself, by device and inode.
   bool isTheDataDirectory(const Directory& data);
+  // The archive's own files in DIR: its mark, its index, the index's page and JSON, and its
+  // lock file; and where each stands, or would stand, in that order (not known where DIR could
+  // not be opened).
+  static std::vector<std::string> fileNames();
+  std::vector<FilePlace> filePlaces();
   // For a run of the superuser that stays so: DIR must lie on the superuser's own way.
   void keepToTheSuperusersWay() { directory_.superusersWayOnly = true; }
 

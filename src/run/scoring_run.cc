@@ -418,18 +418,21 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
   const std::vector<WebFile> webFiles = webFilesOf(commandLine);
   // None of them may take a file of the league, the run's own output, or the other's place.
   GuardedPlaces guarded;
-  if (!webFiles.empty()) {
+  std::vector<std::string> paths;
+  paths.reserve(webFiles.size());
+  for (const WebFile& file : webFiles) paths.push_back(file.path);
+  if (!webFiles.empty() || !commandLine.archivePath.empty()) {
     guarded = guardedPlacesOf(fileSystem, fileSystem, configurationFrom, configurationPath,
                               data.directory);
-    std::vector<std::string> paths;
-    paths.reserve(webFiles.size());
-    for (const WebFile& file : webFiles) paths.push_back(file.path);
+  }
+  if (!webFiles.empty()) {
     if (const std::string collision = standingsCollisionOf(fileSystem, here, paths, guarded);
         !collision.empty()) {
       return usageError(console, collision);
     }
   }
-  // The archive of nights is opened once, from the current directory too.
+  // The archive of nights is opened once, from the current directory too; it is neither the
+  // data directory nor where a file of the league or of the standings stands.
   std::optional<NightArchive> archive;
   if (!commandLine.archivePath.empty()) {
     archive.emplace(fileSystem);
@@ -438,6 +441,12 @@ int scoringRun(const std::vector<std::string>& arguments, Console& console, File
       return usageError(console, "'" + commandLine.archivePath +
                                      "' is the league's data directory, not a place for its "
                                      "archive");
+    }
+    if (const std::string collision = archiveCollisionOf(
+            fileSystem, here, commandLine.archivePath, NightArchive::fileNames(),
+            archive->filePlaces(), commandLine.jsonPath, commandLine.htmlPath, guarded);
+        !collision.empty()) {
+      return usageError(console, collision);
     }
   }
 

@@ -1,8 +1,9 @@
 // The files of the standings for the web never take the place of a file of the run: the real
 // program, started by the README's cron line (its output appended to kvscorer.log), with
 // --json and --html naming a file of the league, the lock file, a state file, the log itself
-// or each other's file, by paths that differ from the league's as text: through "." , in
-// another case, through the data directory's owner's link. Each is a usage error, after
+// or each other's file, or where the archive of nights keeps its own files, by paths that
+// differ from the league's as text: through "." , in another case, through the data
+// directory's owner's link. Each is a usage error, after
 // which the league's files are as they were and the log holds every earlier night's lines.
 // Where the test runs as root, the run is root's, and the league and the log that the user's
 // own nightly jobs made are the BBS user's, so that the run acts as that user.
@@ -101,6 +102,15 @@ TEST(StandingsCollisions, NoFileOfTheRunIsEverTakenForTheStandings) {
       {"the log before both in one place",
        {"--json", "/dev/stdout", "--html", "/dev/stdout"},
        "'/dev/stdout' is where this run's output goes, not a place for the standings"},
+      {"the archive of nights beside the page, in one directory",
+       {"--archive", "w", "--html", "w/index.html"},
+       "--archive and --html both name 'w/index.html'"},
+      {"the JSON file where the archive's index of nights would stand, in another case",
+       {"--json", "w/./INDEX.JSON", "--archive=w"},
+       "--archive and --json both name 'w/./INDEX.JSON'"},
+      {"a file of the league before the archive's place",
+       {"--archive", "w", "--html", "w/index.html", "--json", "l/KVSCORES.TXT"},
+       "'l/KVSCORES.TXT' is a file of the league, not a place for the standings"},
       {"the data directory's owner's link to a bulletin that this first run makes",
        {"--html", "p.html"},
        "'p.html' is a file of the league, not a place for the standings",
@@ -123,6 +133,7 @@ TEST(StandingsCollisions, NoFileOfTheRunIsEverTakenForTheStandings) {
     testing::copyFiles(testing::testdata("run/testdata/league-07/input"), data);
     writeFile(job / "KVSCORER.CFG", testing::dosLines({"l", "07", "BBOO", "3", "2", "1"}));
     fs::create_symlink("l/KVSCORES.ANS", job / "p.html");
+    fs::create_directory(job / "w");  // an archive of nights, not used yet
     writeFile(job / "kvscorer.log", kEarlierNights);
     if (superuser) {
       for (const auto& entry : fs::recursive_directory_iterator(job)) {

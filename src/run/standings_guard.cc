@@ -30,4 +30,33 @@ std::string standingsCollisionOf(FileReader& reader, const Directory& here,
   return collisionText(collision.collision, paths[collision.file]);
 }
 
+std::string archiveCollisionOf(FileReader& reader, const Directory& here,
+                               const std::string& archivePath,
+                               const std::vector<std::string>& archiveNames,
+                               const std::vector<FilePlace>& archive, const std::string& jsonPath,
+                               const std::string& htmlPath, const GuardedPlaces& guarded) {
+  std::vector<std::pair<const char*, const std::string*>> files;
+  if (!jsonPath.empty()) files.emplace_back("--json", &jsonPath);
+  if (!htmlPath.empty()) files.emplace_back("--html", &htmlPath);
+  std::vector<FilePlace> places;
+  places.reserve(files.size());
+  for (const auto& file : files) places.push_back(reader.locate(here, *file.second));
+  const StandingsCollision collision = firstArchiveCollision(archive, places, guarded);
+  switch (collision.collision) {
+    case Collision::kFileOfTheLeague: {
+      const bool separated =
+          !archivePath.empty() && (archivePath.back() == '/' || archivePath.back() == '\\');
+      return "'" + archivePath + (separated ? "" : "/") + archiveNames[collision.file] +
+             "' is a file of the league, not a place for its archive";
+    }
+    case Collision::kOtherStandings:
+      return std::string("--archive and ") + files[collision.file].first + " both name '" +
+             *files[collision.file].second + "'";
+    case Collision::kNone:
+    case Collision::kRunsOutput:
+      break;
+  }
+  return "";
+}
+
 }  // namespace kvscorer

@@ -29,4 +29,16 @@ std::string standingsCollisionOf(FileReader& reader, const Directory& here,
                                  const std::vector<std::string>& paths,
                                  const GuardedPlaces& guarded);
 
+// The usage error of the archive at `archivePath` (as the command line gives it), whose own
+// files `archiveNames` stand at `archive` (NightArchive::filePlaces), where one of them takes
+// a file of the league ("'DIR/NAME' is a file of the league, not a place for its archive"),
+// or the JSON file `jsonPath` or the page `htmlPath` (each "" where not asked for), found
+// from `here`, takes one of them ("--archive and --json both name 'PATH'", and --html in the
+// same way); "" where none does.
+std::string archiveCollisionOf(FileReader& reader, const Directory& here,
+                               const std::string& archivePath,
+                               const std::vector<std::string>& archiveNames,
+                               const std::vector<FilePlace>& archive, const std::string& jsonPath,
+                               const std::string& htmlPath, const GuardedPlaces& guarded);
+
 }  // namespace kvscorer

@@ -297,12 +297,21 @@ def main() -> int:
     subprocess.run([WINE, "cmd", "/c", "exit"], capture_output=True, timeout=300)
     failed = 0
     for test in TESTS:
-        try:
-            test()
-            print(f"ok {test.__name__}")
-        except AssertionError as failure:
-            failed += 1
-            print(f"FAILED {test.__name__}: {failure!r}"[:2000])
+        # Wine itself now and then loses its server on a loaded machine and says so with
+        # "wine client error" on the program's standard error; each test lays its files out
+        # afresh, so such a test runs once more, and only a second failure counts.
+        for attempt in (1, 2):
+            try:
+                test()
+                print(f"ok {test.__name__}")
+                break
+            except AssertionError as failure:
+                if attempt == 1 and b"wine client error" in repr(failure).encode():
+                    print(f"again {test.__name__}: wine lost its server: {failure!r}"[:2000])
+                    continue
+                failed += 1
+                print(f"FAILED {test.__name__}: {failure!r}"[:2000])
+                break
     print(f"{len(TESTS) - failed} passed, {failed} failed")
     return 1 if failed else 0
 

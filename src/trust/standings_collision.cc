@@ -54,4 +54,16 @@ StandingsCollision firstCollision(const std::vector<FilePlace>& files,
   return {};
 }
 
+StandingsCollision firstArchiveCollision(const std::vector<FilePlace>& archive,
+                                         const std::vector<FilePlace>& files,
+                                         const GuardedPlaces& guarded) {
+  for (std::size_t at = 0; at < archive.size(); ++at) {
+    if (isAmong(archive[at], guarded.league)) return {Collision::kFileOfTheLeague, at};
+  }
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    if (isAmong(files[at], archive)) return {Collision::kOtherStandings, at};
+  }
+  return {};
+}
+
 }  // namespace kvscorer

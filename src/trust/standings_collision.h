@@ -1,7 +1,9 @@
 // Which places the files of the standings for the web (--json, --html) may not take: a file
 // of the league (its configuration, the game's bulletins of either game and kind, its
 // bulletins, their state files and the lock file), the file that this run's standard output
-// or standard error stands for (the log of a cron job), and each other's.
+// or standard error stands for (the log of a cron job), and each other's. The files of the
+// archive of nights (--archive DIR: its mark, its index and its index's pages, its lock) take
+// neither a file of the league nor a file of the standings.
 //
 // Two places are one where they are the same directory and their names are equal without
 // regard to ASCII case, since FAT, SMB and case-folding file systems take such names for one
@@ -48,5 +50,13 @@ struct StandingsCollision {
 };
 StandingsCollision firstCollision(const std::vector<FilePlace>& files,
                                   const GuardedPlaces& guarded);
+
+// Of the files of the archive `archive`, in their order, the first that stands where a file of
+// the league stands (kFileOfTheLeague, `file` the archive's file); else, of the files of the
+// standings `files` (the JSON file, then the page), the first that stands where a file of the
+// archive stands (kOtherStandings, `file` that file of the standings).
+StandingsCollision firstArchiveCollision(const std::vector<FilePlace>& archive,
+                                         const std::vector<FilePlace>& files,
+                                         const GuardedPlaces& guarded);
 
 }  // namespace kvscorer

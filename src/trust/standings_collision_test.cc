@@ -89,6 +89,62 @@ TEST(StandingsCollision, TheFirstCollisionOfTheCommandLine) {
   }
 }
 
+// The files of the archive of nights against the league's and the web's: a file of the league
+// first, in the archive's order; then the files of the standings, the JSON file first.
+TEST(StandingsCollision, TheFirstCollisionOfTheArchive) {
+  using enum Collision;
+  constexpr FileIdentity kArchive{true, 8, 300};
+  GuardedPlaces guarded;
+  guarded.league = {at(kData, "KVSCORER.CFG"), at(kData, "KVSCORES.TXT", {true, 8, 11})};
+  const std::vector<FilePlace> archive = {at(kArchive, "LEAGUE.TXT"),
+                                          at(kArchive, "NIGHTS.TXT", {true, 8, 21}),
+                                          at(kArchive, "index.html"), at(kArchive, "index.json")};
+  const std::vector<FilePlace> notFound(archive.size());  // DIR could not be opened
+  const struct {
+    const char* what;
+    GuardedPlaces guarded;
+    std::vector<FilePlace> archive;
+    std::vector<FilePlace> files;
+    StandingsCollision collision;
+  } cases[] = {
+      {"no file of the standings", guarded, archive, {}, {}},
+      {"the page and the JSON file beside the archive",
+       guarded,
+       archive,
+       {at(kWeb, "standings.json"), at(kWeb, "index.html")},
+       {}},
+      {"the page where the index's page stands",
+       guarded,
+       archive,
+       {at(kWeb, "standings.json"), at(kArchive, "INDEX.HTML")},
+       {kOtherStandings, 1}},
+      {"the JSON file where the index's JSON stands, before the page's",
+       guarded,
+       archive,
+       {at(kArchive, "index.json"), at(kArchive, "index.html")},
+       {kOtherStandings, 0}},
+      {"the JSON file as a hard link of the index",
+       guarded,
+       archive,
+       {at(kWeb, "nights.txt", {true, 8, 21})},
+       {kOtherStandings, 0}},
+      {"the configuration where the mark stands, before the page",
+       {{at(kArchive, "league.txt")}, {}, {}},
+       archive,
+       {at(kArchive, "index.html")},
+       {kFileOfTheLeague, 0}},
+      {"a plain form as a hard link of the index",
+       {{at(kData, "KVPLAYER.TXT", {true, 8, 21})}, {}, {}},
+       archive,
+       {},
+       {kFileOfTheLeague, 1}},
+      {"an archive that could not be opened", guarded, notFound, {at(kArchive, "index.html")}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(firstArchiveCollision(c.archive, c.files, c.guarded), c.collision) << c.what;
+  }
+}
+
 // When a file of the standings is written: the place that its directory's handle shows, against
 // the league, the run's output and the files already written.
 TEST(StandingsCollision, TheCollisionOfAFileWhenItIsWritten) {

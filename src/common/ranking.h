@@ -1,6 +1,7 @@
 // The standings of a pass in the order of a ranking bulletin's rows: the entries that it
-// lists, each with its overall rank, and the total possible score. The rows hold the entries
-// themselves, so that a ranking stays whole once the table serves the next pass.
+// lists, each with its overall rank, and the total possible score. The rows refer to the
+// entries in the table, which must stay as they are for as long as the ranking is used: a
+// run that keeps a ranking past its pass keeps that pass's table too.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace kvscorer {
 
 struct Ranking {
   struct Row {
-    StandingRecord entry;
+    const StandingRecord& entry;
     int rank;  // the overall rank: equal totals share one, the next lower total gets the next
   };
   std::vector<Row> rows;

@@ -4,16 +4,18 @@
 // record with an equal name wins. The index keeps, for every distinct key, the first record
 // that holds it. A key is the name as read, or, for the previous standings, the name's shown
 // form (common/shown_name.h): a row of a ranking bulletin shows only that, so both sides are
-// compared by it. Keys of names as read are views of the names in the table, whose records
-// stay in place for the whole pass; shown forms, and the index's nodes, come from storage
-// inside the index rather than from the heap one by one. Records are only ever appended during a
-// pass, so adding a record keeps the first one of its key.
+// compared by it. The index holds record numbers only and compares keys against the names in
+// the table, whose records stay in place for the whole pass. Records are only ever appended
+// during a pass, so adding a record keeps the first one of its key.
+//
+// Hand-made: an open-addressed table of record numbers (11 KB) in place of a std::unordered_map
+// of the names (89 KB of nodes): 1.1 million fewer instructions and 70 KB less peak memory per
+// full-scale run (HACKING.md, "Benchmarks").
 #pragma once
 
 #include <cstddef>
-#include <memory_resource>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
 #include "common/shown_name.h"
 #include "common/standings_table.h"
@@ -43,21 +45,25 @@ class NameIndex {
   bool standsAlone(int record) const;
 
  private:
-  struct FirstRecord {
-    int record;
-    bool shared;  // records of other names have the same key
+  // Over twice the records of a full table, and a power of two: a look-up mostly finds its
+  // key, or an empty slot, at the first slot that it tries.
+  static constexpr std::size_t kSlots = 2048;
+  struct Slot {
+    std::uint16_t first = 0;  // the first record of the key, plus 1; 0 where the slot is empty
+    std::uint16_t check = 0;  // more bits of the key's hash, compared before the key itself
   };
 
-  // A copy of `key` in the index's own storage.
-  std::string_view keep(std::string_view key);
+  // The slot of `key`, whose hash is `hash`: the one that holds it, or the empty one where it
+  // would go.
+  std::size_t slotOf(std::string_view key, std::size_t hash) const;
 
   const StandingsTable& table_;
   NameKey key_;
-  // The nodes and buckets of a full table, and the shown forms of its names where they are
-  // the keys.
-  alignas(std::max_align_t) std::byte storage_[kTableCapacity * (64 + kShownNameLength)];
-  std::pmr::monotonic_buffer_resource arena_{storage_, sizeof storage_};
-  std::pmr::unordered_map<std::string_view, FirstRecord> firstRecords_{&arena_};
+  Slot slots_[kSlots];
+  // For each record added: the first record of its key; and for a first record, whether
+  // records of other names share its key.
+  std::int16_t firstOf_[kTableCapacity];
+  bool shared_[kTableCapacity] = {};
 };
 
 }  // namespace kvscorer

@@ -78,6 +78,7 @@ void readRows(TextInput& file, PlainForm& form) {
     return;
   }
   // The first block of ranking lines, then the lines after it up to the footer.
+  form.rows.reserve(kTableCapacity);
   while (taken && isRankingLine(line)) {
     PlainFormRow& row = form.rows.emplace_back();
     row.rank = rankOfLine(line);

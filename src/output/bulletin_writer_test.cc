@@ -141,10 +141,11 @@ TEST(BulletinWriterBound, FullestPlainFormStaysWithinItsBound) {
   for (const BulletinLayout* layout : {&kSystemBulletin, &kPlayerBulletin}) {
     SCOPED_TRACE(layout->plainFileName);
     TestRun run(testing::hostFileSystem(), DateTime{INT_MIN, 12, 31, 23, 59, 59, 0});
+    // A ranking's rows refer to the entries, which stay as they are for as long as it is used.
+    std::vector<StandingRecord> entries(kTableCapacity);
     Ranking ranking;
     ranking.possible = INT32_MIN;
-    for (int index = 0; index < kTableCapacity; ++index) {
-      StandingRecord entry;
+    for (StandingRecord& entry : entries) {
       entry.name.assign(std::string(28, 'N'));
       entry.bbsName.assign(std::string(28, 'B'));
       for (std::int16_t* rank :

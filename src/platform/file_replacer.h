@@ -124,9 +124,13 @@ class FileReplacer {
   // Makes the renames in the target's directory durable. The system's own error where that
   // failed, also where its file system cannot sync a directory at all.
   virtual FileError syncDirectory(const ReplacementTarget& target) = 0;
-  // Copies the target, as findTarget() opened it, to the new file `name` beside it (created as
-  // createTemporary() does), left open for writing as `*handle`, and reads what a restore
-  // must give back to it into `kept`. missing() when the target did not exist.
+  // Keeps the target, as findTarget() opened it, under the new name `name` beside it, for a
+  // restore. Where the file system gives a file a second name, that is a hard link of the
+  // file itself: its own bytes and rights, nothing to write or give back, and `*handle` is -1.
+  // Elsewhere (FAT, or a link refused) it is a copy, created as createTemporary() does and
+  // left open for writing as `*handle`, with what a restore must give back to it in `kept`.
+  // Either way the name is noted as a temporary file is. missing() when the target did not
+  // exist.
   virtual FileError copyTarget(const ReplacementTarget& target, const std::string& name,
                                int* handle, KeptAttributes* kept) = 0;
 

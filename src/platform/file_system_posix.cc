@@ -506,13 +506,23 @@ class PosixFileSystem final : public FileSystem {
     return ::fsync(target.directory) == 0 ? FileError() : lastError();
   }
 
-  // Copied from the descriptor that findTarget() opened: the file that was checked, never one
-  // that its name stands for by now.
+  // Kept from the descriptor that findTarget() opened: the file that was checked, never one
+  // that its name stands for by now. Its second name is made through the descriptor's entry
+  // in /proc, which names no path of the file again; a copy stands in where the file system
+  // has no hard links, or where the link is refused (a run that switched users may not reach
+  // its own /proc entries).
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override {
     *handle = -1;
     if (!target.kept.previous) return FileError::system(ENOENT);
     if (target.file < 0) return FileError::system(EACCES);
+    const std::string held = "/proc/self/fd/" + std::to_string(target.file);
+    if (createNoted(target, name, [&] {
+          return ::linkat(AT_FDCWD, held.c_str(), target.directory, name.c_str(),
+                          AT_SYMLINK_FOLLOW);
+        }) == 0) {
+      return {};
+    }
     struct stat status;
     if (::fstat(target.file, &status) != 0) return lastError();
     *kept = keptAttributesOf(target.file, status);

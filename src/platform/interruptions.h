@@ -19,8 +19,9 @@ namespace kvscorer {
 // Sets the handlers of the process; the program calls it once, before anything else.
 void installInterruptionHandlers();
 
-// Creates the file `name` beside `target` by `create` (which returns a handle, or -1) with the
-// signals held back, and notes it as a temporary file of the run when it was created.
+// Creates the file `name` beside `target` by `create` (which returns a handle, or -1 where it
+// made no file) with the signals held back, and notes it as a temporary file of the run when
+// it was created.
 template <typename Create>
 int createNoted(const ReplacementTarget& target, const std::string& name, Create&& create);
 

@@ -65,15 +65,29 @@ void removeLeftovers(FileReplacer& replacer, Process& process,
   for (const auto& [path, inDirectory] : targetsByDirectory) {
     const ReplacementTarget& directory = *inDirectory.front();
     if (replacer.list(directory, &entries).failed()) continue;
+    std::vector<std::string> keptCopies;
     for (const std::string& entry : entries) {
       for (const ReplacementTarget* target : inDirectory) {
         long processId = leftoverProcessId(entry, target->name);
         if (processId < 0 || processId == ownId || process.processIsAlive(processId)) continue;
         long seconds = 0;
         if (replacer.secondsSinceModified(directory, entry, &seconds).failed()) continue;
-        if (seconds > kLeftoverAgeSeconds) replacer.remove(directory, entry);
+        if (seconds <= kLeftoverAgeSeconds) continue;
+        if (entry.ends_with(".old")) {
+          keptCopies.push_back(entry);
+        } else {
+          replacer.remove(directory, entry);
+        }
       }
     }
+    if (keptCopies.empty()) continue;
+    // A kept copy may be a second name of the previous form, as old as that form: only the
+    // lock tells whether its run still stands between its renames, on any host.
+    LockWait noWait{0};
+    int lock = -1;
+    if (replacer.lock(directory, noWait, &lock).failed()) continue;
+    for (const std::string& entry : keptCopies) replacer.remove(directory, entry);
+    replacer.unlock(lock);
   }
 }
 

@@ -6,8 +6,10 @@
 //
 // A leftover is removed only when its run is surely gone and it was last modified more than
 // ten minutes ago, so that the files of a live run, on this host or on another one that
-// shares the directory, are never touched. Only regular files are ever removed. Removing
-// leftovers is best effort: a failure leaves them for a later run.
+// shares the directory, are never touched. A kept copy may be a second name of the previous
+// form (a hard link), as old as that form, which stands only while its run holds the
+// directory's lock: it is removed only under that lock. Only regular files are ever removed.
+// Removing leftovers is best effort: a failure leaves them for a later run.
 #pragma once
 
 #include <string>

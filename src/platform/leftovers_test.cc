@@ -1,6 +1,8 @@
 #include "platform/leftovers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +89,37 @@ TEST(Leftovers, OnlyOldFilesOfDeadRunsAreRemoved) {
                                    "KVSCORES.TXT." + dead + ".2.old"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(fileNames(directory.path()), kept);
+}
+
+// A kept copy of a previous form may be a second name of that form, as old as it: a run on
+// another host that stands between its renames keeps it, as long as it holds the directory's
+// lock. Once the lock is free, the copy of a dead run goes like any other leftover.
+TEST(Leftovers, KeptCopiesAreRemovedOnlyUnderTheDirectorysLock) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  testing::ScratchDirectory directory;
+  writeFile(directory.path() / "KVSCORES.ANS", "previous");
+  const std::string copy = "KVSCORES.ANS." + std::to_string(child) + ".5be01c9a4d7f2e36.old";
+  ASSERT_EQ(::link(directory.file("KVSCORES.ANS").c_str(), directory.file(copy).c_str()), 0);
+  fs::last_write_time(directory.path() / copy,
+                      fs::file_time_type::clock::now() - std::chrono::minutes(11));
+  writeFile(directory.path() / "KVSCORER.LCK", "");
+  const int held = ::open(directory.file("KVSCORER.LCK").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  testing::OpenedDirectory opened(directory.path());
+  std::vector<ReplacementTarget> targets(1);
+  ASSERT_FALSE(realFileSystem().findTarget(opened, "KVSCORES.ANS", &targets[0]).failed());
+  removeLeftovers(realFileSystem(), realFileSystem(), targets);
+  EXPECT_EQ(fileNames(directory.path()),
+            (std::vector<std::string>{"KVSCORER.LCK", "KVSCORES.ANS", copy}));
+  ::close(held);
+  removeLeftovers(realFileSystem(), realFileSystem(), targets);
+  realFileSystem().release(targets[0]);
+  EXPECT_EQ(fileNames(directory.path()),
+            (std::vector<std::string>{"KVSCORER.LCK", "KVSCORES.ANS"}));
+  EXPECT_EQ(testing::readFile(directory.path() / "KVSCORES.ANS"), "previous");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ FileError syncDirectoryOf(FileReplacer& replacer, const ReplacementTarget& targe
 }
 
 // A copy of a file's previous contents, made under the lock just before the file is
-// replaced, so that putting them back is a single rename that cannot fail half-way. It is
+// replaced, so that putting them back is a single rename that cannot fail half-way: a second
+// name of the file itself where its file system has hard links, else a copy of it. It is
 // removed when it is no longer needed, and kept only where putting it back failed.
 class PreviousCopy {
  public:
@@ -89,13 +90,17 @@ class PreviousCopy {
   // and attributes, or removes the file where there was none before.
   FileError putBack() {
     if (copy_.empty()) return replacer_.remove(target_, target_.name);
-    // The copy is the run's own (0600) until now, as any temporary file, and is made durable
-    // only now, so that a run that needs no restore does not pay for it.
-    giveKeptAttributes(replacer_, handle_, kept_);
-    FileError error = replacer_.sync(handle_);
-    FileError closed = replacer_.closeTemporary(handle_);
-    handle_ = -1;
-    if (!error.failed()) error = closed;
+    FileError error;
+    // A second name of the previous file is that file itself, durable as it was. A copy is
+    // the run's own (0600) until now, as any temporary file, and is made durable only now, so
+    // that a run that needs no restore does not pay for it.
+    if (handle_ >= 0) {
+      giveKeptAttributes(replacer_, handle_, kept_);
+      error = replacer_.sync(handle_);
+      FileError closed = replacer_.closeTemporary(handle_);
+      handle_ = -1;
+      if (!error.failed()) error = closed;
+    }
     if (!error.failed()) error = replacer_.rename(target_, copy_, target_.name);
     copy_.clear();  // put back; or, where that failed, kept for the sysop
     return error;

@@ -102,40 +102,75 @@ TEST(ReplacementFile, PairWhoseSecondRenameFailsPutsTheFirstBack) {
   }
 }
 
-// The copy of the previous first form, taken under the lock, is the run's own: it is 0600
-// when the first form goes into place, and gets the previous form's mode only just before it
-// is put back.
-TEST(ReplacementFile, CopyOfThePreviousFormIsTheRunsOwnUntilItIsPutBack) {
-  ScratchDirectory directory;
-  testing::OpenedDirectory opened(directory.path());
-  writeFile(directory.file("KVSCORES.ANS"), "previous ANSI");
-  ::chmod(directory.file("KVSCORES.ANS").c_str(), 0644);
-  testing::FaultyFileSystem recording(testing::FileCall::kRename, 2, EIO);
-  std::vector<std::string> renames;
-  recording.beforeRename(
-      [&](const ReplacementTarget&, const std::string& from, const std::string&) {
-        struct stat status;
-        for (const std::string& name : fileNames(directory.path())) {
-          if (!name.ends_with(".old") || ::stat(directory.file(name).c_str(), &status) != 0)
-            continue;
-          char mode[8];
-          std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-          renames.push_back(std::string(from.ends_with(".old") ? "put back" : "rename") +
-                            ", the copy " + mode);
-        }
-      });
-  ReplacementFile first(recording, recording);
-  ReplacementFile second(recording, recording);
-  ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
-  ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
-  ASSERT_TRUE(first.finish() && second.finish());
-  LockWait wait;
-  PairResult pair = commitPair(recording, recording, first, second, wait);
-  EXPECT_EQ(pair.outcome, PairOutcome::kSecondFailed);
-  EXPECT_FALSE(pair.restore.failed());
-  EXPECT_EQ(renames, (std::vector<std::string>{"rename, the copy 0600", "rename, the copy 0600",
-                                               "put back, the copy 0644"}));
-  EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "previous ANSI");
+// The previous first form is kept under the lock for a restore. On a file system with hard
+// links it is a second name of that very file, with its bytes and its rights from first to
+// last, and nothing is copied; on one without (FAT) it is a copy of its bytes, the run's own
+// until it is put back. Either way, a second rename that fails gives back the previous form.
+TEST(ReplacementFile, PreviousFormIsKeptAsItselfOrAsACopy) {
+  ScratchDirectory scratch;
+  testing::FatFileSystem fat(scratch.path() / "fat");
+  struct Case {
+    std::filesystem::path directory;
+    bool hardLinks;
+  };
+  std::vector<Case> cases = {{scratch.path() / "disk", true}};
+  if (fat.whyNot().empty()) cases.push_back({scratch.path() / "fat", false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory);
+    std::filesystem::create_directories(c.directory);
+    const std::filesystem::path previous = c.directory / "KVSCORES.ANS";
+    writeFile(previous, "previous ANSI");
+    writeFile(c.directory / "KVSCORES.TXT", "previous plain");
+    ::chmod(previous.c_str(), 0640);  // FAT keeps no modes
+    struct stat before;
+    ASSERT_EQ(::stat(previous.c_str(), &before), 0);
+    auto modeOf = [](const struct stat& status) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+      return std::string(mode);
+    };
+    testing::OpenedDirectory opened(c.directory);
+    testing::FaultyFileSystem recording(testing::FileCall::kRename, 2, EIO);
+    std::vector<std::string> kept;
+    recording.beforeRename(
+        [&](const ReplacementTarget&, const std::string& from, const std::string&) {
+          for (const std::string& name : fileNames(c.directory)) {
+            struct stat status;
+            if (!name.ends_with(".old") || ::stat((c.directory / name).c_str(), &status) != 0) {
+              continue;
+            }
+            const bool itself = status.st_ino == before.st_ino && status.st_dev == before.st_dev;
+            kept.push_back(std::string(from.ends_with(".old") ? "put back: " : "rename: ") +
+                           (itself ? "the form itself " : "a copy ") + modeOf(status) + " " +
+                           readFile(c.directory / name));
+          }
+        });
+    {
+      ReplacementFile first(recording, recording);
+      ReplacementFile second(recording, recording);
+      ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
+      ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
+      first.write("new ANSI");
+      second.write("new plain");
+      ASSERT_TRUE(first.finish() && second.finish());
+      LockWait wait;
+      PairResult pair = commitPair(recording, recording, first, second, wait);
+      EXPECT_EQ(pair.outcome, PairOutcome::kSecondFailed);
+      EXPECT_FALSE(pair.restore.failed());
+    }
+    // FAT shows one mode for every file.
+    const std::string copy = (c.hardLinks ? "the form itself " : "a copy ") + modeOf(before);
+    EXPECT_EQ(kept, (std::vector<std::string>{"rename: " + copy + " previous ANSI",
+                                              "rename: " + copy + " previous ANSI",
+                                              "put back: " + copy + " previous ANSI"}));
+    struct stat after;
+    ASSERT_EQ(::stat(previous.c_str(), &after), 0);
+    EXPECT_EQ(readFile(previous), "previous ANSI");
+    EXPECT_EQ(modeOf(after), modeOf(before));
+    EXPECT_EQ(after.st_ino == before.st_ino, c.hardLinks);
+    EXPECT_EQ(fileNames(c.directory),
+              (std::vector<std::string>{"KVSCORER.LCK", "KVSCORES.ANS", "KVSCORES.TXT"}));
+  }
 }
 
 // A pair written over a directory of a file system in memory, whose calls it records; the

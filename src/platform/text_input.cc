@@ -91,24 +91,30 @@ int TextInput::readLine(char* buffer, int limit) {
     // room takes; carriage returns are dropped and take no room.
     const char* at = piece_ + position_;
     const char* chunkEnd = piece_ + filled_;
-    const void* lineEnd = std::memchr(at, '\n', static_cast<std::size_t>(chunkEnd - at));
-    const char* stop = lineEnd != nullptr ? static_cast<const char*>(lineEnd) + 1 : chunkEnd;
-    while (at < stop && taken < limit) {
+    const char* lineEnd =
+        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(chunkEnd - at)));
+    const char* textEnd = lineEnd != nullptr ? lineEnd : chunkEnd;
+    while (at < textEnd && taken < limit) {
       if (*at == kCarriageReturn) {
         ++at;
         continue;
       }
       const void* carriageReturn =
-          std::memchr(at, kCarriageReturn, static_cast<std::size_t>(stop - at));
+          std::memchr(at, kCarriageReturn, static_cast<std::size_t>(textEnd - at));
       const char* runEnd =
-          carriageReturn != nullptr ? static_cast<const char*>(carriageReturn) : stop;
+          carriageReturn != nullptr ? static_cast<const char*>(carriageReturn) : textEnd;
       int run = static_cast<int>(std::min<std::ptrdiff_t>(runEnd - at, limit - taken));
       std::memcpy(buffer + taken, at, static_cast<std::size_t>(run));
       taken += run;
       at += run;
     }
+    const bool lineTaken = lineEnd != nullptr && at == lineEnd && taken < limit;
+    if (lineTaken) {
+      buffer[taken++] = '\n';
+      ++at;
+    }
     position_ = static_cast<int>(at - piece_);
-    if (lineEnd != nullptr && at == stop) break;
+    if (lineTaken) break;
   }
   if (taken > 0) buffer[taken] = '\0';
   return taken;

@@ -108,8 +108,17 @@ class Run {
   // before; or, where the game's bulletins are those of the run before, the plain form that
   // served it, which its state file keeps.
   bool pass(const PassDescription& pass) {
-    // The player pass reuses the records of the system pass, from their start state.
-    if (passesStarted_++ > 0) clearTable(*table_);
+    // The player pass reuses the records of the system pass, from their start state; where the
+    // web's standings keep the system pass's ranking, which refers to its table, it gets a
+    // table of its own.
+    if (passesStarted_++ > 0) {
+      if (forTheWeb_) {
+        keptTable_ = std::move(table_);
+        table_ = std::make_unique<StandingsTable>();
+      } else {
+        clearTable(*table_);
+      }
+    }
     console_.setColour(kBrightWhite);
     console_.screen("%s", pass.heading);
 
@@ -315,6 +324,7 @@ class Run {
   const Directory& dataDirectory_;
   // The table is large for a stack frame; it lives as long as the run.
   std::unique_ptr<StandingsTable> table_;
+  std::unique_ptr<StandingsTable> keptTable_;  // the system pass's, for the web's standings
   int passesStarted_ = 0;
   // The whole run waits at most this long for the locks of its directories, in all.
   LockWait lockWait_;

@@ -93,26 +93,10 @@ class SysopSetups : public ::testing::Test {
 // FUSE server reports what owners it likes (here the superuser, for all), so a run of the
 // superuser refuses to act there: the job runs as the BBS's user.
 TEST_F(SysopSetups, FatDataDirectoryTakesOneRunAfterAnother) {
-  if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-    GTEST_SKIP() << "/dev/fuse is missing or closed to this user: no FAT file system to mount";
-  }
-  ASSERT_EQ(std::system("command -v fusefat mkfs.vfat fusermount > /dev/null"), 0)
-      << "fusefat, mkfs.vfat or fusermount is missing: scripts/install-dependencies installs them";
   const bool superuser = ::geteuid() == 0;
-  const fs::path image = scratch.path() / "fat.img";
   const fs::path mount = scratch.path() / "fat";
-  fs::create_directory(mount);
-  ASSERT_EQ(std::system(("mkfs.vfat -C '" + image.string() + "' 4096 > /dev/null").c_str()), 0);
-  // Mounted by the superuser for the BBS's user too, as a DOS emulator's share would be.
-  const std::string options = superuser ? "rw+,allow_other" : "rw+";
-  ASSERT_EQ(std::system(("fusefat -o " + options + " '" + image.string() + "' '" + mount.string() +
-                         "' > /dev/null")
-                            .c_str()),
-            0);
-  struct Unmount {
-    fs::path mount;
-    ~Unmount() { EXPECT_EQ(std::system(("fusermount -u '" + mount.string() + "'").c_str()), 0); }
-  } unmount{mount};
+  testing::FatFileSystem fat(mount);
+  if (!fat.whyNot().empty()) GTEST_SKIP() << fat.whyNot();
 
   fs::create_directory(mount / "LEAGUE");
   layLeague(mount / "LEAGUE");

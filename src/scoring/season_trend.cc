@@ -4,7 +4,6 @@ namespace kvscorer {
 
 TrendBuilder::TrendBuilder(const std::vector<ListedRank>& tonight) {
   tonightRanks_.reserve(tonight.size());
-  rowOfName_.reserve(tonight.size());
   for (std::size_t r = 0; r < tonight.size(); ++r) {
     tonightRanks_.push_back(tonight[r].rank > 0 ? tonight[r].rank : 0);
     const auto [at, added] = rowOfName_.try_emplace(tonight[r].name, static_cast<int>(r));

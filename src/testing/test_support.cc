@@ -269,7 +269,7 @@ FileError FaultyFileSystem::copyTarget(const ReplacementTarget& target, const st
   *handle = -1;
   if (fails(FileCall::kCopy, target.path)) return FileError::system(error_);
   FileError error = real_.copyTarget(target, name, handle, kept);
-  if (!error.failed()) copies_[*handle] = name;
+  if (!error.failed() && *handle >= 0) copies_[*handle] = name;
   return error;
 }
 FileError FaultyFileSystem::syncDirectory(const ReplacementTarget& target) {
@@ -448,6 +448,30 @@ int startAs(unsigned user, unsigned group, const std::function<void()>& work) {
 void stop(int child) {
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
+}
+
+FatFileSystem::FatFileSystem(const fs::path& mount) : mount_(mount) {
+  if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+    whyNot_ = "/dev/fuse is missing or closed to this user: no FAT file system to mount";
+    return;
+  }
+  EXPECT_EQ(std::system("command -v fusefat mkfs.vfat fusermount > /dev/null"), 0)
+      << "fusefat, mkfs.vfat or fusermount is missing: scripts/install-dependencies installs them";
+  const fs::path image = mount.string() + ".img";
+  fs::create_directories(mount);
+  const std::string options = ::geteuid() == 0 ? "rw+,allow_other" : "rw+";
+  mounted_ = std::system(("mkfs.vfat -C '" + image.string() + "' 4096 > /dev/null").c_str()) == 0 &&
+             std::system(("fusefat -o " + options + " '" + image.string() + "' '" + mount.string() +
+                          "' > /dev/null")
+                             .c_str()) == 0;
+  if (!mounted_) whyNot_ = "fusefat could not mount " + image.string();
+  EXPECT_TRUE(mounted_) << whyNot_;
+}
+
+FatFileSystem::~FatFileSystem() {
+  if (mounted_) {
+    EXPECT_EQ(std::system(("fusermount -u '" + mount_.string() + "'").c_str()), 0);
+  }
 }
 
 FileSystem& hostFileSystem() {

@@ -116,6 +116,25 @@ class OpenedDirectory {
   Directory directory_;
 };
 
+// A FAT file system of 4 MB, in an image beside `mount`, mounted at `mount` by fusefat (for
+// every user where the superuser mounts it, as a DOS emulator's share would be) and unmounted
+// with the object. It keeps no hard links, owners or modes. whyNot() is why none could be
+// mounted: no /dev/fuse for this user, which skips the test; a missing tool fails it.
+class FatFileSystem {
+ public:
+  explicit FatFileSystem(const std::filesystem::path& mount);
+  ~FatFileSystem();
+  FatFileSystem(const FatFileSystem&) = delete;
+  FatFileSystem& operator=(const FatFileSystem&) = delete;
+
+  const std::string& whyNot() const { return whyNot_; }
+
+ private:
+  std::filesystem::path mount_;
+  std::string whyNot_;
+  bool mounted_ = false;
+};
+
 // The calls of the file seam that a test can make fail.
 enum class FileCall {
   kOpenForReading,

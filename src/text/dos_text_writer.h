@@ -3,9 +3,9 @@
 // the buffer, and the sink gets the buffer whole when the next piece would not fit, and at
 // flush().
 //
-// Buffer: 32 KiB, on the stack of the writer of a bulletin, where the readers' name index
-// stood before it (that memory is the process's already): a full-scale run makes 15 writes
-// of its four bulletins instead of 58 of 8 KiB (HACKING.md measures it).
+// Buffer: 16 KiB, on the stack of the writer of a bulletin: a full-scale run makes 26 writes
+// of its four bulletins, as many as a plain copy of them through a buffer of that size
+// (HACKING.md measures it).
 #pragma once
 
 #include <cstddef>
@@ -45,7 +45,7 @@ class DosTextWriter {
     used_ = 0;
   }
 
-  static constexpr std::size_t kBufferSize = 32 * 1024;
+  static constexpr std::size_t kBufferSize = 16 * 1024;
 
  private:
   // Formats a piece of at most `longest` characters by `format`, which takes where to write

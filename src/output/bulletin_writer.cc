@@ -9,6 +9,7 @@
 #include "platform/file_path.h"
 #include "text/shown_text.h"
 #include "text/text_format.h"
+#include "trust/state_file_trust.h"
 
 namespace kvscorer {
 
@@ -60,13 +61,19 @@ class StateFile {
  public:
   StateFile(FileReplacer& replacer, Process& process, const Directory& directory,
             const BulletinLayout& layout)
-      : replacer_(replacer), file_(replacer, process), directory_(directory), layout_(layout) {
+      : replacer_(replacer),
+        process_(process),
+        file_(replacer, process),
+        directory_(directory),
+        layout_(layout) {
     directory_.links = LinkRule::kNone;
   }
 
-  // Writes the state that `state` and the plain form of `bulletin` give to a temporary file
-  // and renames it into place. Where the plain form that served as the previous standings
-  // could not be kept, removes the state file that stands, which would be stale.
+  // Writes the state that `state` and the plain form of `bulletin` give over the state file
+  // that stands, where that grants no one more than a replacement would
+  // (trust/state_file_trust.h); otherwise to a temporary file, which it renames into place.
+  // Where the plain form that served as the previous standings could not be kept, removes
+  // the state file that stands, which would be stale.
   void keep(const StateToKeep& state, const BulletinPair& bulletin) {
     if (!state.previous) {
       removeTheStale();
@@ -75,13 +82,13 @@ class StateFile {
     const Digest& written = bulletin.plainDigest();
     const StateFileLines lines = stateFileLines(
         {layout_.plainFileName, state.bulletins, written.size(), written.value(), *state.previous});
+    const KeptAttributes rights = readRightsForTheStateFile(directory_, layout_, bulletin.plain());
+    if (rewrittenInPlace({lines.head, *state.previous, lines.tail}, rights)) return;
     if (!file_.create(directory_, layout_.stateFileName)) return;
     file_.write(lines.head);
     file_.write(*state.previous);
     file_.write(lines.tail);
-    if (file_.finishUnsynced(readRightsForTheStateFile(directory_, layout_, bulletin.plain()))) {
-      file_.commit();
-    }
+    if (file_.finishUnsynced(rights)) file_.commit();
   }
 
   // The warning of a state file that could not be replaced, if any.
@@ -95,6 +102,29 @@ class StateFile {
   }
 
  private:
+  bool rewrittenInPlace(const std::vector<std::string_view>& pieces, const KeptAttributes& rights) {
+    ReplacementTarget target;
+    bool written = false;
+    if (!replacer_.findTarget(directory_, layout_.stateFileName, &target).failed()) {
+      const KeptAttributes& kept = target.kept;
+      const StandingStateFile standing{kept.previous,
+                                       kept.owner,
+                                       process_.actingUser(),
+                                       kept.names,
+                                       !kept.accessControl.empty(),
+                                       !kept.extended.empty(),
+                                       kept.group,
+                                       kept.mode};
+      // The rights that giveReadRightsOf gives a new state file.
+      const StateFileRights wanted{rights.group, 0600u | (rights.mode & 0044u),
+                                   !rights.accessControl.empty()};
+      written =
+          stateFileMayBeRewritten(standing, wanted) && !replacer_.rewrite(target, pieces).failed();
+    }
+    replacer_.release(target);
+    return written;
+  }
+
   void removeTheStale() {
     ReplacementTarget target;
     if (!replacer_.findTarget(directory_, layout_.stateFileName, &target).failed() &&
@@ -105,6 +135,7 @@ class StateFile {
   }
 
   FileReplacer& replacer_;
+  Process& process_;
   ReplacementFile file_;
   Directory directory_;
   const BulletinLayout& layout_;

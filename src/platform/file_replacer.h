@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,14 @@ class FileReplacer {
   // exist.
   virtual FileError copyTarget(const ReplacementTarget& target, const std::string& name,
                                int* handle, KeptAttributes* kept) = 0;
+
+  // Writes `pieces`, one after the other, over the target itself, as findTarget() found and
+  // opened it (never by its name again), from its start, and cuts it to their size; not made
+  // durable. For a file that a reader ignores where it is torn: a reader may meet it half
+  // written. An error where the target did not exist, is no longer the file that was found, or
+  // the platform keeps no open file to write through (the caller then replaces it).
+  virtual FileError rewrite(const ReplacementTarget& target,
+                            const std::vector<std::string_view>& pieces) = 0;
 
   // Takes an exclusive lock on the lock file of the target's directory (kLockFileName), for
   // the few steps in which a run puts files into place that belong together. The lock file

@@ -539,6 +539,39 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
+  FileError rewrite(const ReplacementTarget& target,
+                    const std::vector<std::string_view>& pieces) override {
+    if (!target.kept.previous) return FileError::system(ENOENT);
+    if (target.file < 0) return FileError::system(EACCES);
+    // Opened for writing through the descriptor that findTarget() checked, not by its name.
+    const std::string held = "/proc/self/fd/" + std::to_string(target.file);
+    Descriptor file(::open(held.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid()) return lastError();
+    struct stat found;
+    struct stat opened;
+    if (::fstat(target.file, &found) != 0 || ::fstat(file.get(), &opened) != 0) {
+      return lastError();
+    }
+    if (!S_ISREG(opened.st_mode) || opened.st_dev != found.st_dev ||
+        opened.st_ino != found.st_ino) {
+      return FileError::refusal(FileError::Kind::kNotARegularFile);
+    }
+    off_t at = 0;
+    for (const std::string_view piece : pieces) {
+      std::size_t done = 0;
+      while (done < piece.size()) {
+        const ssize_t written = ::pwrite(file.get(), piece.data() + done, piece.size() - done,
+                                         at + static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? lastError() : FileError::system(EIO);
+        done += static_cast<std::size_t>(written);
+      }
+      at += static_cast<off_t>(piece.size());
+    }
+    if (::ftruncate(file.get(), at) != 0) return lastError();
+    return ::close(file.release()) == 0 ? FileError() : lastError();
+  }
+
   FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override {
     *handle = -1;
     struct timespec start;

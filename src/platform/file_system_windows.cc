@@ -357,6 +357,12 @@ class WindowsFileSystem final : public FileSystem {
   // MOVEFILE_WRITE_THROUGH has made each rename durable.
   FileError syncDirectory(const ReplacementTarget&) override { return {}; }
 
+  // Windows keeps no open file of the target to write through, and no owners to judge it by:
+  // the state file is replaced there.
+  FileError rewrite(const ReplacementTarget&, const std::vector<std::string_view>&) override {
+    return FileError::system(ERROR_NOT_SUPPORTED);
+  }
+
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override {
     *handle = -1;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -248,6 +249,73 @@ TEST(Reruns, StateFileThatMayNotBeTrustedIsNeverRead) {
     if (fs::exists(run.file("elsewhere/KVSCORES.PRV"))) {
       EXPECT_EQ(readFile(run.file("elsewhere/KVSCORES.PRV")), trusted);
     }
+  }
+}
+
+// A rerun writes its state file over the one that stands, in place, where that one is the
+// run's own with no other name and just the rights that a new one would get: on a disk mounted
+// with `discard`, a replacement of it cost a full-scale run a third of the floor's time. Where
+// it is anything else, it is replaced, as a new one; and where writing it in place fails, it is
+// replaced too, with no warning.
+TEST(Reruns, StateFileIsWrittenInPlaceOnlyWhereThatGrantsNoMoreThanAReplacement) {
+  const struct {
+    const char* what;
+    std::function<void(const TestRun&, testing::FaultyFileSystem&)> between;
+    bool inPlace;
+  } cases[] = {
+      {"the state file as the first run left it", [](const TestRun&, auto&) {}, true},
+      {"a second name of it (a hard link)",
+       [](const TestRun& run, auto&) {
+         fs::create_hard_link(run.file("KVSCORES.PRV"), run.file("KEPT.PRV"));
+       },
+       false},
+      {"fewer read rights than the plain form's",
+       [](const TestRun& run, auto&) { ::chmod(run.file("KVSCORES.PRV").c_str(), 0600); }, false},
+      {"a write in place that fails",
+       [](const TestRun&, testing::FaultyFileSystem& files) {
+         files.fail(testing::FileCall::kRewrite, 1, EIO);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FaultyFileSystem files;
+    TestRun run(files);
+    copyFiles(testdata(kInput), run.directory().path());
+    run.configure("07", "BBOO", 3, 2, 1);
+    ASSERT_EQ(run.run(), 0);
+    const std::string first = readFile(run.file("KVSCORES.PRV"));
+    c.between(run, files);
+    struct stat before;
+    ASSERT_EQ(::stat(run.file("KVSCORES.PRV").c_str(), &before), 0);
+    const std::size_t events = files.events().size();
+
+    ASSERT_EQ(run.run(), 0);
+
+    EXPECT_EQ(run.err(), "");
+    const std::vector<std::string> rerun(files.events().begin() + static_cast<long>(events),
+                                         files.events().end());
+    const bool rewritten =
+        std::find(rerun.begin(), rerun.end(), "rewrite KVSCORES.PRV") != rerun.end();
+    const bool renamed = std::any_of(rerun.begin(), rerun.end(), [](const std::string& event) {
+      return event.starts_with("rename KVSCORES.PRV.") && event.ends_with(" KVSCORES.PRV");
+    });
+    EXPECT_EQ(renamed, !c.inPlace);
+    EXPECT_TRUE(rewritten || !c.inPlace);
+    struct stat after;
+    ASSERT_EQ(::stat(run.file("KVSCORES.PRV").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+    EXPECT_EQ(after.st_nlink, 1u);
+    EXPECT_EQ(after.st_mode & 07777, 0644u);
+    // The other name keeps the state file that stood; the rerun's is whole, and a third run
+    // over the same bulletins takes it, as it takes the first run's.
+    if (fs::exists(run.file("KEPT.PRV"))) {
+      EXPECT_EQ(readFile(run.file("KEPT.PRV")), first);
+    }
+    EXPECT_EQ(readFile(run.file("KVSCORES.PRV")), first);
+    ASSERT_EQ(run.run(), 0);
+    expectGolden(withTheGoldensTime(readFile(run.file("KVSCORES.TXT"))),
+                 kExpected + "KVSCORES.TXT");
   }
 }
 

@@ -322,6 +322,16 @@ FileError MemoryFileSystem::copyTarget(const ReplacementTarget& target, const st
   return {};
 }
 
+FileError MemoryFileSystem::rewrite(const ReplacementTarget& target,
+                                    const std::vector<std::string_view>& pieces) {
+  if (FileError error = event("rewrite", target.name); error.failed()) return error;
+  auto found = files_.find(target.path);
+  if (found == files_.end()) return FileError::system(ENOENT);
+  found->second.clear();
+  for (const std::string_view piece : pieces) found->second.append(piece);
+  return {};
+}
+
 FileError MemoryFileSystem::lock(const ReplacementTarget& target, LockWait& wait, int* handle) {
   *handle = -1;
   if (FileError error = event("lock", target.directoryPath); error.failed()) return error;

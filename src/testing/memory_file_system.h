@@ -85,6 +85,8 @@ class MemoryFileSystem final : public FileSystem {
   FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
+  FileError rewrite(const ReplacementTarget& target,
+                    const std::vector<std::string_view>& pieces) override;
   FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override;
   void unlock(int handle) override;
   FileError makeDirectory(const Directory& directory, const std::string& name) override;

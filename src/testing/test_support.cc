@@ -138,7 +138,8 @@ std::string describe(FileCall call, int nth) {
                                        "keep attributes",
                                        "list directory",
                                        "age of a file",
-                                       "sync of a directory"};
+                                       "sync of a directory",
+                                       "rewrite in place"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(FileCall::kCount));
   return "failing call " + std::to_string(nth) + " of the kind " + kNames[static_cast<int>(call)];
 }
@@ -271,6 +272,12 @@ FileError FaultyFileSystem::copyTarget(const ReplacementTarget& target, const st
   FileError error = real_.copyTarget(target, name, handle, kept);
   if (!error.failed() && *handle >= 0) copies_[*handle] = name;
   return error;
+}
+FileError FaultyFileSystem::rewrite(const ReplacementTarget& target,
+                                    const std::vector<std::string_view>& pieces) {
+  events_.push_back("rewrite " + target.name);
+  return fails(FileCall::kRewrite, target.path) ? FileError::system(error_)
+                                                : real_.rewrite(target, pieces);
 }
 FileError FaultyFileSystem::syncDirectory(const ReplacementTarget& target) {
   events_.push_back("sync-dir " + target.directoryPath);

@@ -150,6 +150,7 @@ enum class FileCall {
   kListDirectory,
   kSecondsSinceModified,
   kSyncDirectory,
+  kRewrite,  // a file written again in place
   kCount
 };
 
@@ -185,8 +186,8 @@ class FaultyFileSystem final : public FileSystem {
   const std::string& failedPath() const { return failedPath_; }
   // "owner NAME", "acl NAME", "remove-acl NAME", "mode NAME 0640", "xattr NAME ATTRIBUTE",
   // "lock", "unlock", "hold", "release", "sync NAME" (a file being written), "rename FROM TO",
-  // "rename-new FROM TO", "mkdir DIRECTORY" and "sync-dir DIRECTORY", in the order of the
-  // calls.
+  // "rename-new FROM TO", "mkdir DIRECTORY", "sync-dir DIRECTORY" and "rewrite NAME" (a file
+  // written again in place), in the order of the calls.
   const std::vector<std::string>& events() const { return events_; }
   // Called before each rename, with the directory and both names.
   void beforeRename(
@@ -239,6 +240,8 @@ class FaultyFileSystem final : public FileSystem {
   FileError syncDirectory(const ReplacementTarget& target) override;
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override;
+  FileError rewrite(const ReplacementTarget& target,
+                    const std::vector<std::string_view>& pieces) override;
   FileError lock(const ReplacementTarget& target, LockWait& wait, int* handle) override;
   void unlock(int handle) override;
   FileError makeDirectory(const Directory& directory, const std::string& name) override;

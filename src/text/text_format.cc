@@ -1,10 +1,3 @@
-// Without the C library's checked vsnprintf: every format comes from a literal that the
-// compiler checks (the printf attribute of every caller; warnings are errors), and the
-// lengths are the buffers' own, so the checked form would check nothing here; and it lies
-// alone in a 64 KB window of the C library's code, which the kernel maps for it whole:
-// 64 KB of a run's peak memory.
-#undef _FORTIFY_SOURCE
-
 #include "text/text_format.h"
 
 #include <cstdio>

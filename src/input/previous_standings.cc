@@ -88,27 +88,39 @@ void readRows(TextInput& file, PlainForm& form) {
   while (taken && !(form.generated = footerTime(textOf(line)))) taken = readLine(file, line);
 }
 
-// The ranking lines of the first block of the plain form `bytes`.
-int rankingLinesOf(std::string_view bytes) {
-  TextInput file(bytes);
+// The ranking lines of the first block of `file`, open, read to its end.
+int rankingLinesOf(TextInput& file) {
   LineBuffer line;
   bool taken;
   while ((taken = readLine(file, line)) && !isRankingLine(line)) {
   }
   int rows = 0;
   for (; taken && isRankingLine(line); taken = readLine(file, line)) ++rows;
+  while (taken) taken = readLine(file, line);
   return rows;
 }
 
 // A plain form as it stands: its bytes where it holds no more than `mostKept`; read line by
-// line, as it stands, where it holds more.
+// line, as it stands, where it holds more; or, where it is the one that a state file says
+// it wrote, only the count of its ranking lines.
 struct StandingPlainForm {
   PlainForm longer;                  // status, and the rows of one too long to keep
   std::optional<std::string> bytes;  // "" where it is missing
+  std::optional<int> writtenRows;    // the ranking lines of the one that `written` describes
 };
 
+// The plain form that a state file says its run wrote: its size and digest.
+struct WrittenPlainForm {
+  std::uint64_t size;
+  std::uint64_t digest;
+};
+
+// Where `written` is given and the plain form has its size, the plain form is first read in
+// chunks, for its digest and its ranking lines, and read whole, from its start on the same
+// descriptor, only where it turns out to be another: a rerun holds none of its bytes.
 StandingPlainForm readStanding(FileReader& reader, const Directory& directory,
-                               const std::string& name, std::uint64_t mostKept) {
+                               const std::string& name, std::uint64_t mostKept,
+                               const WrittenPlainForm* written = nullptr) {
   StandingPlainForm standing;
   TextInput file(reader);
   FileFacts facts;
@@ -121,7 +133,20 @@ StandingPlainForm readStanding(FileReader& reader, const Directory& directory,
     }
     return standing;
   }
-  if (facts.size <= mostKept) {
+  if (written != nullptr && facts.size == written->size && facts.size <= mostKept) {
+    Digest digest;
+    file.digestInto(&digest);
+    const int rows = rankingLinesOf(file);
+    file.digestInto(nullptr);
+    if (!file.failed() && digest.size() == written->size && digest.value() == written->digest) {
+      standing.writtenRows = rows;
+      return standing;
+    }
+    if (!file.failed()) file.rewind();
+  }
+  if (file.failed()) {
+    // A read error before the bytes are read whole.
+  } else if (facts.size <= mostKept) {
     standing.bytes.emplace();
     if (!file.readWhole(facts.size, &*standing.bytes)) standing.bytes.reset();
   } else {
@@ -159,10 +184,26 @@ PreviousStandings readPreviousStandings(FileReader& reader, const Directory& dir
       reader, directory, files.stateFile, actingUser, files.mostPlainForm + kMostStateLineBytes);
   std::optional<PassState> state;
   if (stateFile) state = parseStateFile(*stateFile, files.plainForm, files.mostPlainForm);
-  StandingPlainForm standing =
-      readStanding(reader, directory, files.plainForm, files.mostPlainForm);
+  // Where the bulletins are the same, the plain form that stands is only needed where it is
+  // not the one that the state file wrote.
+  const bool sameBulletins = state && state->bulletins == bulletins;
+  const WrittenPlainForm written{sameBulletins ? state->writtenSize : 0,
+                                 sameBulletins ? state->written : 0};
+  StandingPlainForm standing = readStanding(reader, directory, files.plainForm, files.mostPlainForm,
+                                            sameBulletins ? &written : nullptr);
   if (!standing.longer.status.ok()) {
     standings.status = standing.longer.status;
+    return standings;
+  }
+  auto keptPlainForm = [&] {
+    standings.form = plainFormOf(state->previous);
+    standings.form.bytes = std::string(state->previous);
+    standings.fromStateFile = true;
+  };
+  if (standing.writtenRows) {
+    standings.matched = true;
+    keptPlainForm();
+    standings.standingRowsCounted = *standing.writtenRows;
     return standings;
   }
   // A plain form too long to be one that the pass wrote is no rerun's.
@@ -173,21 +214,17 @@ PreviousStandings readPreviousStandings(FileReader& reader, const Directory& dir
   }
   standings.matched = state && state->writtenSize == standing.bytes->size() &&
                       state->written == digestOf(*standing.bytes);
-  if (standings.matched && state->bulletins == bulletins) {
-    standings.form = plainFormOf(state->previous);
-    standings.form.bytes = std::string(state->previous);
-    standings.standing = std::move(*standing.bytes);
-    standings.fromStateFile = true;
+  if (standings.matched && sameBulletins) {
+    // Read whole after all: a Ctrl-Z ended its chunks before its end.
+    TextInput bytes(*standing.bytes);
+    standings.standingRowsCounted = rankingLinesOf(bytes);
+    keptPlainForm();
   } else {
     standings.form = plainFormOf(*standing.bytes);
     standings.form.bytes = std::move(standing.bytes);
     standings.standingRowsCounted = static_cast<int>(standings.form.rows.size());
   }
   return standings;
-}
-
-int PreviousStandings::standingRows() const {
-  return standingRowsCounted ? *standingRowsCounted : rankingLinesOf(standing);
 }
 
 void applyPreviousStandings(const std::vector<PlainFormRow>& rows, StandingsTable& table) {

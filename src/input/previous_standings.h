@@ -84,10 +84,10 @@ struct PreviousStandings {
   PlainForm form;
   // The ranking lines of the plain form that stands, which the pass would replace: the
   // empty-pass guard counts them. Where the previous standings are another plain form's (a
-  // rerun), they are counted only when asked for, from the bytes of the one that stands.
-  int standingRows() const;
-  std::optional<int> standingRowsCounted;  // where they were counted as it was read
-  std::string standing;                    // where they were not
+  // rerun), they are counted as the one that stands is read for its digest, in chunks: none
+  // of its bytes is kept.
+  int standingRows() const { return standingRowsCounted; }
+  int standingRowsCounted = 0;
   // True where they are the state file's: the game's bulletins are the same as the last run's.
   bool fromStateFile = false;
   // The state file is whole and wrote the plain form that stands: the two were read as one

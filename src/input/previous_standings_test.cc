@@ -250,7 +250,8 @@ std::vector<std::pair<int, std::string>> rowsOf(const PlainForm& form) {
 // the same game bulletins; the plain form that stands otherwise. The empty-pass guard counts
 // the rows of the plain form that stands either way. A plain form too long to be one that the
 // pass wrote is no rerun's; a state file too large to be one is opened, judged and closed, and
-// no byte of it is read.
+// no byte of it is read. The plain form is opened once: where it has the size of the one
+// written but turns out to be another, it is read again from its start on the same descriptor.
 TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFormThatStands) {
   const std::string served = dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "",
                                        row(1, name28("Alpha")), row(2, name28("Beta")), ""});
@@ -265,6 +266,10 @@ TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFo
   const std::string state = stateOf(written, "KVSCORES.TXT", 42);
   std::string edited = written;
   edited[edited.find("Gamma")] = 'g';
+  // Bytes after a Ctrl-Z are no text, but the state file's digest is of every byte.
+  const std::string withCtrlZ = dosLines({"Kelvaran Scorer 1.0 by Vozavor Zodod", "",
+                                          row(1, name28("Beta")), row(2, name28("Alpha"))}) +
+                                "\x1a" + row(3, name28("Gamma")) + "\r\n";
   std::string otherVersion = state;
   otherVersion.replace(otherVersion.find("version 1"), 9, "version 2");
   const std::optional<std::string> none;
@@ -278,24 +283,27 @@ TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFo
     bool fromStateFile;
     bool matched;  // the state file wrote the plain form that stands
     int standingRows;
+    bool readAgain;  // from its start, on the same descriptor
   } cases[] = {
-      {"a rerun", written, state, 42, 4096, served, true, true, 3},
-      {"other bulletins", written, state, 43, 4096, written, false, true, 3},
-      {"a plain form edited since", edited, state, 42, 4096, edited, false, false, 3},
-      {"a plain form emptied since", std::string(), state, 42, 4096, std::string(), false, false,
-       0},
-      {"a plain form removed since", none, state, 42, 4096, std::string(), false, false, 0},
-      {"no state file", written, none, 42, 4096, written, false, false, 3},
+      {"a rerun", written, state, 42, 4096, served, true, true, 3, false},
+      {"other bulletins", written, state, 43, 4096, written, false, true, 3, false},
+      {"a plain form edited since", edited, state, 42, 4096, edited, false, false, 3, true},
+      {"a rerun of a plain form with a Ctrl-Z", withCtrlZ, stateOf(withCtrlZ, "KVSCORES.TXT", 42),
+       42, 4096, served, true, true, 2, true},
+      {"a plain form emptied since", std::string(), state, 42, 4096, std::string(), false, false, 0,
+       false},
+      {"a plain form removed since", none, state, 42, 4096, std::string(), false, false, 0, false},
+      {"no state file", written, none, 42, 4096, written, false, false, 3, false},
       {"a torn state file", written, state.substr(0, state.size() - 1), 42, 4096, written, false,
-       false, 3},
+       false, 3, false},
       {"the other pass's state file", written, stateOf(written, "KVPLAYER.TXT", 42), 42, 4096,
-       written, false, false, 3},
-      {"a state file of another version", written, otherVersion, 42, 4096, written, false, false,
-       3},
+       written, false, false, 3, false},
+      {"a state file of another version", written, otherVersion, 42, 4096, written, false, false, 3,
+       false},
       {"a plain form longer than the layout writes", written, state, 42, written.size() - 1, none,
-       false, false, 3},
+       false, false, 3, false},
       {"a state file larger than one can be", written, state + std::string(4096, 'x'), 42,
-       written.size(), written, false, false, 3},
+       written.size(), written, false, false, 3, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -322,6 +330,8 @@ TEST(PreviousStandingsOfARerun, StateFileServesOnlyTheSameBulletinsAndThePlainFo
     if (stateRead != events.end()) {
       EXPECT_LT(stateRead, plainOpened);
     }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "open KVSCORES.TXT"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "rewind KVSCORES.TXT"), c.readAgain);
   }
 }
 

@@ -54,6 +54,9 @@ class FileReader {
   // Reads up to `size` bytes; `*count` is 0 at the end of the file. interrupted(): a signal
   // came before anything was read; the read may be made again.
   virtual FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) = 0;
+  // Reads the file from its start again: the next read takes its first byte, and the reads
+  // take no more than the size that it had when it was opened.
+  virtual FileError rewind(int handle) = 0;
   virtual FileError close(int handle) = 0;
 
   // Where the file `name` of `directory` stands, or would stand once created, found one part

@@ -282,7 +282,8 @@ class PosixFileSystem final : public FileSystem {
     // Never more than the file held when it was opened: a pseudo-file that reports no size
     // reads as empty, and one that never ends cannot hold the run.
     *handle = file.release();
-    remaining_[*handle] = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    opened_[*handle] = remaining_[*handle] =
+        status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     return {};
   }
 
@@ -302,8 +303,17 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
+  FileError rewind(int handle) override {
+    auto opened = opened_.find(handle);
+    if (opened == opened_.end()) return FileError::system(EBADF);
+    if (::lseek(handle, 0, SEEK_SET) != 0) return lastError();
+    remaining_[handle] = opened->second;
+    return {};
+  }
+
   FileError close(int handle) override {
     remaining_.erase(handle);
+    opened_.erase(handle);
     return ::close(handle) == 0 ? FileError() : lastError();
   }
 
@@ -754,6 +764,7 @@ class PosixFileSystem final : public FileSystem {
  private:
   // How much of each open input may still be read.
   std::map<int, std::uint64_t> remaining_;
+  std::map<int, std::uint64_t> opened_;  // each file's size when it was opened
 };
 
 }  // namespace

@@ -223,7 +223,7 @@ class WindowsFileSystem final : public FileSystem {
       *facts = {};
       facts->size = bytes;
     }
-    remaining_[descriptor] = bytes;
+    opened_[descriptor] = remaining_[descriptor] = bytes;
     *handle = descriptor;
     return {};
   }
@@ -305,8 +305,18 @@ class WindowsFileSystem final : public FileSystem {
     return _commit(handle) == 0 ? FileError() : runtimeError();
   }
 
+  FileError rewind(int handle) override {
+    auto opened = opened_.find(handle);
+    if (opened == opened_.end()) return FileError::system(EBADF);
+    _doserrno = 0;
+    if (_lseeki64(handle, 0, SEEK_SET) != 0) return runtimeError();
+    remaining_[handle] = opened->second;
+    return {};
+  }
+
   FileError close(int handle) override {
     remaining_.erase(handle);
+    opened_.erase(handle);
     _doserrno = 0;
     return _close(handle) == 0 ? FileError() : runtimeError();
   }
@@ -551,6 +561,7 @@ class WindowsFileSystem final : public FileSystem {
   HANDLE locks_[kLocks] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
                            INVALID_HANDLE_VALUE};
   std::map<int, std::uint64_t> remaining_;
+  std::map<int, std::uint64_t> opened_;  // each file's size when it was opened
   // The directories opened by openSubdirectory, held until they are closed, by their handles
   // of the seam (the others, found by their paths, are 0).
   std::map<int, HANDLE> heldDirectories_;

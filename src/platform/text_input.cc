@@ -135,6 +135,17 @@ bool TextInput::readWhole(std::uint64_t size, std::string* bytes) {
   return !readError_.failed();
 }
 
+bool TextInput::rewind() {
+  takeIntoTheDigest(position_);
+  digest_ = nullptr;
+  atEnd_ = finished_ = ctrlZInChunk_ = stoppedAtTheLimit_ = false;
+  taken_ = 0;
+  position_ = filled_ = digestedTo_ = 0;
+  readError_ = reader_ != nullptr && handle_ >= 0 ? reader_->rewind(handle_) : FileError();
+  if (readError_.failed()) atEnd_ = finished_ = true;
+  return !readError_.failed();
+}
+
 void TextInput::takeIntoTheDigest(int end) {
   if (digest_ == nullptr || end <= digestedTo_) return;
   digest_->add(std::string_view(piece_ + digestedTo_, static_cast<std::size_t>(end - digestedTo_)));

@@ -48,6 +48,11 @@ class TextInput {
   // most `size` bytes, the size that it had when it was opened. False on a read error.
   bool readWhole(std::uint64_t size, std::string* bytes);
 
+  // Reads the file again from its start, on the descriptor that it was opened on, as it was
+  // opened: the end-of-file indicator and the limit are reset, and the digest is given no
+  // more. False, with readError() set, where the file cannot be read again.
+  bool rewind();
+
   // Adds to `digest` every byte of the file that the reads take from now on, as it stands
   // (carriage returns included), up to the end of the last line taken when the file is closed.
   void digestInto(Digest* digest) {

@@ -150,6 +150,13 @@ FileError MemoryFileSystem::read(int handle, char* buffer, std::size_t size, std
   return {};
 }
 
+FileError MemoryFileSystem::rewind(int handle) {
+  Open& file = open_.at(handle);
+  if (FileError error = event("rewind", baseName(file.path)); error.failed()) return error;
+  file.position = 0;
+  return {};
+}
+
 FileError MemoryFileSystem::close(int handle) {
   auto found = open_.find(handle);
   if (found == open_.end()) return FileError::system(EBADF);

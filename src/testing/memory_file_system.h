@@ -56,6 +56,7 @@ class MemoryFileSystem final : public FileSystem {
   FileError open(const Directory& directory, const std::string& name, int* handle,
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
+  FileError rewind(int handle) override;
   FileError close(int handle) override;
   FilePlace locate(const Directory& directory, const std::string& name) override;
 

@@ -207,6 +207,7 @@ class FaultyFileSystem final : public FileSystem {
   FileError open(const Directory& directory, const std::string& name, int* handle,
                  FileFacts* facts) override;
   FileError read(int handle, char* buffer, std::size_t size, std::size_t* count) override;
+  FileError rewind(int handle) override { return real_.rewind(handle); }
   FileError close(int handle) override;
   FilePlace locate(const Directory& directory, const std::string& name) override {
     return real_.locate(directory, name);

@@ -116,7 +116,7 @@ class StateFile {
                                        kept.group,
                                        kept.mode};
       // The rights that giveReadRightsOf gives a new state file.
-      const StateFileRights wanted{rights.group, 0600u | (rights.mode & 0044u),
+      const StateFileRights wanted{rights.group, readRightsModeOf(rights),
                                    !rights.accessControl.empty()};
       written =
           stateFileMayBeRewritten(standing, wanted) && !replacer_.rewrite(target, pieces).failed();

@@ -566,19 +566,15 @@ class PosixFileSystem final : public FileSystem {
         opened.st_ino != found.st_ino) {
       return FileError::refusal(FileError::Kind::kNotARegularFile);
     }
-    off_t at = 0;
+    // A descriptor of its own, so its writes start at the file's start.
+    off_t size = 0;
     for (const std::string_view piece : pieces) {
-      std::size_t done = 0;
-      while (done < piece.size()) {
-        const ssize_t written = ::pwrite(file.get(), piece.data() + done, piece.size() - done,
-                                         at + static_cast<off_t>(done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return written < 0 ? lastError() : FileError::system(EIO);
-        done += static_cast<std::size_t>(written);
+      if (FileError error = writeAll(file.get(), piece.data(), piece.size()); error.failed()) {
+        return error;
       }
-      at += static_cast<off_t>(piece.size());
+      size += static_cast<off_t>(piece.size());
     }
-    if (::ftruncate(file.get(), at) != 0) return lastError();
+    if (::ftruncate(file.get(), size) != 0) return lastError();
     return ::close(file.release()) == 0 ? FileError() : lastError();
   }
 

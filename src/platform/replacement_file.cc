@@ -133,13 +133,17 @@ void giveKeptAttributes(FileReplacer& replacer, int handle, const KeptAttributes
   }
 }
 
+unsigned readRightsModeOf(const KeptAttributes& of) {
+  return 0600u | (of.mode & 0044u);
+}
+
 void giveReadRightsOf(FileReplacer& replacer, int handle, const KeptAttributes& of) {
   // Read rights given to another group than that of `of` would show the file to others.
   if (of.group >= 0 && replacer.setOwner(handle, -1, of.group).failed()) return;
   if (!of.accessControl.empty()) {
     replacer.setAccessControl(handle, replacer.readEntriesOf(of.accessControl));
   } else if (!of.previous || !replacer.removeAccessControl(handle).failed()) {
-    replacer.setMode(handle, 0600 | (of.mode & 0044));
+    replacer.setMode(handle, readRightsModeOf(of));
   }
 }
 

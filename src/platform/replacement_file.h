@@ -129,6 +129,8 @@ void giveKeptAttributes(FileReplacer& replacer, int handle, const KeptAttributes
 // list, any list that the directory's default gave the file is taken away before any bit is
 // widened (a new file of `of` keeps it, as `of` itself did).
 void giveReadRightsOf(FileReplacer& replacer, int handle, const KeptAttributes& of);
+// The permission bits that giveReadRightsOf gives where `of` has no access control list.
+unsigned readRightsModeOf(const KeptAttributes& of);
 
 // Why the file `name` of `directory` could not be replaced, found without writing anything:
 // a link that may not be followed, a target that may not be replaced (read-only, a directory,

@@ -1,6 +1,7 @@
 #include "run/standings_guard.h"
 
 #include "output/standings_file.h"
+#include "platform/file_path.h"
 #include "run/league_files.h"
 
 namespace kvscorer {
@@ -43,12 +44,10 @@ std::string archiveCollisionOf(FileReader& reader, const Directory& here,
   for (const auto& file : files) places.push_back(reader.locate(here, *file.second));
   const StandingsCollision collision = firstArchiveCollision(archive, places, guarded);
   switch (collision.collision) {
-    case Collision::kFileOfTheLeague: {
-      const bool separated =
-          !archivePath.empty() && (archivePath.back() == '/' || archivePath.back() == '\\');
-      return "'" + archivePath + (separated ? "" : "/") + archiveNames[collision.file] +
+    case Collision::kFileOfTheLeague:
+      // Named as the archive names its other files (NightArchive::nightPath).
+      return "'" + filePath(archivePath, archiveNames[collision.file].c_str()) +
              "' is a file of the league, not a place for its archive";
-    }
     case Collision::kOtherStandings:
       return std::string("--archive and ") + files[collision.file].first + " both name '" +
              *files[collision.file].second + "'";

@@ -120,12 +120,18 @@ bool readSpec(const char*& at, Spec& spec) {
   }
 }
 
+// The first '%' from `at` on, or `end`.
+const char* nextPercent(const char* at, const char* end) {
+  const void* percent = std::memchr(at, '%', static_cast<std::size_t>(end - at));
+  return percent != nullptr ? static_cast<const char*>(percent) : end;
+}
+
 // Whether every conversion of the format is one that formatText formats itself; read before
 // any argument is taken.
-bool formatsItself(const char* format) {
+bool formatsItself(const char* format, const char* end) {
   Spec spec;
-  for (const char* at = format; *at != '\0';) {
-    if (*at++ != '%') continue;
+  for (const char* at = nextPercent(format, end); at != end; at = nextPercent(at, end)) {
+    ++at;
     if (*at == '%') {
       ++at;
     } else if (!readSpec(at, spec)) {
@@ -183,9 +189,9 @@ std::uintmax_t unsignedArgument(Length length, std::va_list* arguments) {
 void appendPadded(std::string& text, const Spec& spec, const char* body, std::size_t length) {
   const std::size_t width = static_cast<std::size_t>(spec.width);
   const std::size_t padding = width > length ? width - length : 0;
-  if (!spec.left) text.append(padding, ' ');
+  if (padding > 0 && !spec.left) text.append(padding, ' ');
   text.append(body, length);
-  if (spec.left) text.append(padding, ' ');
+  if (padding > 0 && spec.left) text.append(padding, ' ');
 }
 
 // An integer as [padding][sign][zeros][digits][padding]: the precision is the least number
@@ -217,23 +223,23 @@ void appendInteger(std::string& text, const Spec& spec, bool negative, std::uint
     zeros += padding;
     padding = 0;
   }
-  if (!spec.left) text.append(static_cast<std::size_t>(padding), ' ');
+  if (padding > 0 && !spec.left) text.append(static_cast<std::size_t>(padding), ' ');
   if (sign != '\0') text += sign;
-  text.append(static_cast<std::size_t>(zeros), '0');
+  if (zeros > 0) text.append(static_cast<std::size_t>(zeros), '0');
   text.append(first, static_cast<std::size_t>(count));
-  if (spec.left) text.append(static_cast<std::size_t>(padding), ' ');
+  if (padding > 0 && spec.left) text.append(static_cast<std::size_t>(padding), ' ');
 }
 
 // Formats a format that formatsItself into `text`. False where an argument asks for the C
 // library after all: a null %s, or a '*' field beyond kWidestField.
-bool formatHere(std::string& text, const char* format, std::va_list* arguments) {
+bool formatHere(std::string& text, const char* format, const char* end, std::va_list* arguments) {
   Spec spec;
   const char* at = format;
-  while (*at != '\0') {
+  while (at != end) {
     const char* literal = at;
-    while (*at != '\0' && *at != '%') ++at;
+    at = nextPercent(at, end);
     text.append(literal, static_cast<std::size_t>(at - literal));
-    if (*at == '\0') break;
+    if (at == end) break;
     ++at;
     if (*at == '%') {
       text += '%';
@@ -303,13 +309,14 @@ std::string formatByTheCLibrary(const char* format, std::va_list arguments) {
 }  // namespace
 
 std::string formatText(const char* format, std::va_list arguments) {
-  if (formatsItself(format)) {
+  const char* end = format + std::strlen(format);
+  if (formatsItself(format, end)) {
     std::string text;
-    text.reserve(std::strlen(format));
+    text.reserve(static_cast<std::size_t>(end - format));
     // A copy, so that the arguments stay whole for the C library where formatHere gives up.
     std::va_list copy;
     va_copy(copy, arguments);
-    const bool formatted = formatHere(text, format, &copy);
+    const bool formatted = formatHere(text, format, end, &copy);
     va_end(copy);
     if (formatted) return text;
   }

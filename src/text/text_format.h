@@ -4,7 +4,7 @@
 // conversions d, i, u, x, X, o, c, s and %% are formatted here, so that a run maps none of the
 // C library's printf code; a format with anything else, a null %s or a field wider than a
 // megabyte goes whole to vsnprintf.
-// Gain: about 70 KB less peak memory per full-scale run (HACKING.md, "Benchmarks").
+// Gain: about 100 KB less peak memory per full-scale run (HACKING.md, "Benchmarks").
 #pragma once
 
 #include <cstdarg>

@@ -141,6 +141,10 @@ bool formatsItself(const char* format, const char* end) {
   return true;
 }
 
+// The argument of an integer conversion, each length as its own type: on a given target
+// several of them are one type (long, ssize_t, intmax_t and ptrdiff_t on 64-bit Linux), which
+// they are not on another.
+// NOLINTBEGIN(bugprone-branch-clone)
 std::intmax_t signedArgument(Length length, std::va_list* arguments) {
   switch (length) {
     case Length::kChar:
@@ -184,6 +188,7 @@ std::uintmax_t unsignedArgument(Length length, std::va_list* arguments) {
   }
   return 0;
 }
+// NOLINTEND(bugprone-branch-clone)
 
 // `length` bytes from `body`, padded with spaces to the width.
 void appendPadded(std::string& text, const Spec& spec, const char* body, std::size_t length) {

@@ -12,7 +12,7 @@ namespace {
 // total's part), a byte at a time from the lowest, each pass stable, so that numbers of equal
 // totals keep the order of their lower half, in which they came. A byte that every number
 // shares takes no pass: a full-scale pass of 3/2/1 takes two.
-// Hand-made: 0.06 ms less per full-scale run than std::sort (HACKING.md, "Benchmarks").
+// Hand-made: 0.06 to 0.1 ms less per full-scale run than std::sort (HACKING.md, "Benchmarks").
 void sortInOrder(std::vector<std::uint64_t>& order) {
   std::uint64_t inEvery = ~std::uint64_t{0};
   std::uint64_t inAny = 0;

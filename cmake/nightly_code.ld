@@ -1,6 +1,6 @@
 /* The code that a nightly run runs, gathered ahead of the rest of the program's code.
  *
- * Gain: a full-scale nightly run maps some 110 KB less of the program's code, for the kernel
+ * Gain: a full-scale nightly run maps 70 to 110 KB less of the program's code, for the kernel
  * maps code 64 KB around each page that runs (HACKING.md, "Benchmarks").
  *
  * Written by bench/order-nightly-code from the sections that ran in a full-scale nightly run of

@@ -23,6 +23,28 @@ using testing::readFile;
 using testing::ScratchDirectory;
 using testing::writeFile;
 
+// Writes a new pair, "new ANSI" and "new plain", to KVSCORES.ANS and KVSCORES.TXT of
+// `directory` and commits it; the second form's error where `secondError` is given.
+PairResult commitNewPair(FileReplacer& files, Process& process, const Directory& directory,
+                         FileError* secondError = nullptr) {
+  ReplacementFile first(files, process);
+  ReplacementFile second(files, process);
+  if (!first.create(directory, "KVSCORES.ANS") || !second.create(directory, "KVSCORES.TXT")) {
+    ADD_FAILURE() << "the pair was not created";
+    return {};
+  }
+  first.write("new ANSI");
+  second.write("new plain");
+  if (!first.finish() || !second.finish()) {
+    ADD_FAILURE() << "the pair was not finished";
+    return {};
+  }
+  LockWait wait;
+  PairResult pair = commitPair(files, process, first, second, wait);
+  if (secondError != nullptr) *secondError = second.error();
+  return pair;
+}
+
 TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommit) {
   ScratchDirectory directory;
   testing::OpenedDirectory opened(directory.path());
@@ -77,19 +99,10 @@ TEST(ReplacementFile, PairWhoseSecondRenameFailsPutsTheFirstBack) {
     if (firstExisted) writeFile(directory.file("KVSCORES.ANS"), "previous ANSI");
     writeFile(directory.file("KVSCORES.TXT"), "previous plain");
     testing::FaultyFileSystem faulty(testing::FileCall::kRename, 2, EIO);
-    {
-      ReplacementFile first(faulty, faulty);
-      ReplacementFile second(faulty, faulty);
-      ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
-      ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
-      first.write("new ANSI");
-      second.write("new plain");
-      ASSERT_TRUE(first.finish() && second.finish());
-      LockWait wait;
-      EXPECT_EQ(commitPair(faulty, faulty, first, second, wait).outcome,
-                PairOutcome::kSecondFailed);
-      EXPECT_EQ(second.error(), FileError::system(EIO));
-    }
+    FileError secondError;
+    EXPECT_EQ(commitNewPair(faulty, faulty, opened, &secondError).outcome,
+              PairOutcome::kSecondFailed);
+    EXPECT_EQ(secondError, FileError::system(EIO));
     EXPECT_EQ(readFile(directory.file("KVSCORES.TXT")), "previous plain");
     if (firstExisted) {
       EXPECT_EQ(readFile(directory.file("KVSCORES.ANS")), "previous ANSI");
@@ -145,19 +158,9 @@ TEST(ReplacementFile, PreviousFormIsKeptAsItselfOrAsACopy) {
                            readFile(c.directory / name));
           }
         });
-    {
-      ReplacementFile first(recording, recording);
-      ReplacementFile second(recording, recording);
-      ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
-      ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
-      first.write("new ANSI");
-      second.write("new plain");
-      ASSERT_TRUE(first.finish() && second.finish());
-      LockWait wait;
-      PairResult pair = commitPair(recording, recording, first, second, wait);
-      EXPECT_EQ(pair.outcome, PairOutcome::kSecondFailed);
-      EXPECT_FALSE(pair.restore.failed());
-    }
+    PairResult pair = commitNewPair(recording, recording, opened);
+    EXPECT_EQ(pair.outcome, PairOutcome::kSecondFailed);
+    EXPECT_FALSE(pair.restore.failed());
     // FAT shows one mode for every file.
     const std::string copy = (c.hardLinks ? "the form itself " : "a copy ") + modeOf(before);
     EXPECT_EQ(kept, (std::vector<std::string>{"rename: " + copy + " previous ANSI",
@@ -182,17 +185,7 @@ std::vector<std::string> pairEvents(bool previousExisted, int secondRename = 0) 
   if (secondRename != 0) memory.fail({"rename", 2, secondRename});
   Directory league =
       memory.openDirectory(currentDirectory(LinkRule::kAny), "/league", LinkRule::kDataDirectory);
-  {
-    ReplacementFile first(memory, memory);
-    ReplacementFile second(memory, memory);
-    EXPECT_TRUE(first.create(league, "KVSCORES.ANS"));
-    EXPECT_TRUE(second.create(league, "KVSCORES.TXT"));
-    first.write("new ANSI");
-    second.write("new plain");
-    EXPECT_TRUE(first.finish() && second.finish());
-    LockWait wait;
-    commitPair(memory, memory, first, second, wait);
-  }
+  commitNewPair(memory, memory, league);
   std::vector<std::string> events = memory.events();
   events.erase(events.begin());  // the directory's opening
   return events;
@@ -272,15 +265,7 @@ TEST(ReplacementFile, PairWhoseDirectoryCannotBeSyncedIsNotDurable) {
     ScratchDirectory directory;
     testing::OpenedDirectory opened(directory.path());
     testing::FaultyFileSystem faulty(testing::FileCall::kSyncDirectory, 1, c.error);
-    ReplacementFile first(faulty, faulty);
-    ReplacementFile second(faulty, faulty);
-    ASSERT_TRUE(first.create(opened, "KVSCORES.ANS"));
-    ASSERT_TRUE(second.create(opened, "KVSCORES.TXT"));
-    first.write("new ANSI");
-    second.write("new plain");
-    ASSERT_TRUE(first.finish() && second.finish());
-    LockWait wait;
-    PairResult pair = commitPair(faulty, faulty, first, second, wait);
+    PairResult pair = commitNewPair(faulty, faulty, opened);
     EXPECT_EQ(pair.outcome, c.outcome);
     EXPECT_EQ(pair.durability,
               c.outcome == PairOutcome::kInPlace ? FileError() : FileError::system(c.error));

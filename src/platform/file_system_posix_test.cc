@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "testing/test_support.h"
@@ -119,6 +121,30 @@ TEST(HostFileSystem, CopyOfATargetIsOfTheFileThatWasFound) {
   host.close(copy);
   host.release(target);
   EXPECT_EQ(testing::readFile(scratch.file("COPY")), "the checked bulletin\n");
+}
+
+// A rewrite leaves exactly what it wrote, over a file that was shorter, as long or longer, and
+// into the very file that findTarget found.
+TEST(HostFileSystem, RewriteLeavesExactlyWhatItWrote) {
+  const std::string written = "KVSCORER STATE\nversion 1\n";
+  for (const std::string& before : {std::string("short\n"), std::string(written.size(), 'x'),
+                                    written + "and a longer tail of an earlier night\n"}) {
+    testing::ScratchDirectory scratch;
+    testing::writeFile(scratch.file("KVSCORES.PRV"), before);
+    testing::OpenedDirectory data(scratch.path());
+    FileSystem& host = realFileSystem();
+    ReplacementTarget target;
+    ASSERT_FALSE(host.findTarget(data, "KVSCORES.PRV", &target).failed());
+    struct stat found;
+    ASSERT_EQ(::stat(scratch.file("KVSCORES.PRV").c_str(), &found), 0);
+    const std::vector<std::string_view> pieces = {"KVSCORER STATE\n", "version 1\n"};
+    EXPECT_FALSE(host.rewrite(target, pieces).failed()) << before;
+    host.release(target);
+    struct stat after;
+    ASSERT_EQ(::stat(scratch.file("KVSCORES.PRV").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, found.st_ino) << before;
+    EXPECT_EQ(testing::readFile(scratch.file("KVSCORES.PRV")), written) << before;
+  }
 }
 
 }  // namespace

@@ -136,18 +136,19 @@ std::vector<LineRead> referenceReads(const std::string& bytes, int limit) {
 }
 
 TEST(TextInput, BoundedReadsOfRandomTextTakeWhatACharacterByCharacterReadTakes) {
-  // Lines of every length with carriage returns anywhere, a terminator now and then, and
-  // at times a Ctrl-Z, read with limits below, at and above the 32 characters that the reader
-  // takes at once.
+  // Lines of every length, ending in LF or CR LF, with carriage returns anywhere, a terminator
+  // now and then, and at times a Ctrl-Z, read with limits below, at and above the 32
+  // characters that the reader takes at once.
   std::mt19937 random(5);
   for (int trial = 0; trial < 40; ++trial) {
     std::string bytes;
     int length = static_cast<int>(random() % 30000);
     for (int at = 0; at < length; ++at) {
       unsigned pick = random() % 100;
-      bytes += pick < 3    ? '\n'
-               : pick < 6  ? '\r'
-               : pick == 6 ? '\0'
+      if (pick < 3) bytes += '\r';
+      bytes += pick < 6    ? '\n'
+               : pick < 9  ? '\r'
+               : pick == 9 ? '\0'
                            : static_cast<char>('a' + pick % 26);
     }
     if (trial % 4 == 3) bytes.insert(random() % (bytes.size() + 1), 1, '\x1A');

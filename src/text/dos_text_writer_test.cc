@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvscorer {
@@ -32,9 +34,10 @@ TEST(DosTextWriter, WritesDosTextOnlyWhenItsBufferIsFullOrFlushed) {
   EXPECT_EQ(sink.writes.size(), 1u) << "an empty buffer is not written";
 }
 
-// Pieces of a bulletin fill the buffer whole before it goes to the sink, none split between
-// two writes; a piece longer than the whole buffer goes out by itself.
-TEST(DosTextWriter, PiecesOfAnySizeComeOutWholeAndInOrder) {
+// Pieces of a bulletin come out in order as writes of exactly the buffer's size, each at an
+// offset that is a multiple of it, and the rest at the flush; a piece longer than the room
+// past the buffer goes out by itself, after what was buffered before it.
+TEST(DosTextWriter, PiecesOfAnySizeComeOutInOrderInWholeBuffers) {
   Writes sink;
   DosTextWriter writer(sink);
   std::string expected;
@@ -57,11 +60,18 @@ TEST(DosTextWriter, PiecesOfAnySizeComeOutWholeAndInOrder) {
   }
   writer.flush();
   EXPECT_EQ(sink.all(), expected);
-  for (const std::string& bytes : sink.writes) {
-    EXPECT_TRUE(bytes.size() <= DosTextWriter::kBufferSize || bytes == longName + "\r\n");
-    EXPECT_TRUE(bytes.ends_with("|\r\n") || bytes.ends_with("\n")) << "a piece was split";
+  // Before the long piece, and after it: whole buffers, then what was left.
+  const auto longPiece = std::find(sink.writes.begin(), sink.writes.end(), longName + "\r\n");
+  ASSERT_NE(longPiece, sink.writes.end());
+  for (auto run :
+       {std::pair(sink.writes.begin(), longPiece), std::pair(longPiece + 1, sink.writes.end())}) {
+    ASSERT_NE(run.first, run.second);
+    for (auto write = run.first; write + 1 != run.second; ++write) {
+      EXPECT_EQ(write->size(), DosTextWriter::kBufferSize);
+    }
+    EXPECT_LE((run.second - 1)->size(), DosTextWriter::kBufferSize);
   }
-  EXPECT_GE(sink.writes.size(), 3u);
+  EXPECT_GE(sink.writes.size(), 6u);
 }
 
 }  // namespace

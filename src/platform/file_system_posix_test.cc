@@ -123,6 +123,38 @@ TEST(HostFileSystem, CopyOfATargetIsOfTheFileThatWasFound) {
   EXPECT_EQ(testing::readFile(scratch.file("COPY")), "the checked bulletin\n");
 }
 
+// Where the kernel refuses the link from the descriptor (a descriptor opened before the run
+// switched users, in a process that the switch left without access to its own /proc
+// entries), the kept copy is still of the file that was found: a copy of its bytes.
+TEST(HostFileSystem, CopyOfATargetOpenedBeforeASwitchOfUsersIsOfTheFileThatWasFound) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to switch users";
+  testing::ScratchDirectory scratch;
+  ASSERT_EQ(::chmod(scratch.path().c_str(), 0777), 0);
+  testing::writeFile(scratch.file("KVSCORES.ANS"), "the checked bulletin\n");
+  testing::OpenedDirectory data(scratch.path());
+  FileSystem& host = realFileSystem();
+  ReplacementTarget target;
+  ASSERT_FALSE(host.findTarget(data, "KVSCORES.ANS", &target).failed());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) {
+      ::_exit(2);
+    }
+    int copy = -1;
+    KeptAttributes kept;
+    if (host.copyTarget(target, "COPY", &copy, &kept).failed()) ::_exit(3);
+    if (copy >= 0) host.close(copy);
+    ::_exit(copy >= 0 ? 0 : 4);  // a copy, for neither link could be made
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  host.release(target);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::readFile(scratch.file("COPY")), "the checked bulletin\n");
+}
+
 // A rewrite leaves exactly what it wrote, over a file that was shorter, as long or longer, and
 // into the very file that findTarget found.
 TEST(HostFileSystem, RewriteLeavesExactlyWhatItWrote) {

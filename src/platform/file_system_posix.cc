@@ -519,9 +519,9 @@ class PosixFileSystem final : public FileSystem {
   // Kept from the descriptor that findTarget() opened: the file that was checked, never one
   // that its name stands for by now. Its second name is made from the descriptor itself where
   // the kernel lets this user do so, otherwise through the descriptor's entry in /proc, which
-  // names no path of the file again either (the first spares the walk through /proc, some
-  // 15 us); a copy stands in where the file system has no hard links, or where the link is
-  // refused (a run that switched users may not reach its own /proc entries).
+  // names no path of the file again either (the first spares the walk through /proc); a copy
+  // stands in where the file system has no hard links, or where both links are refused (a
+  // run that switched users may not reach its own /proc entries).
   FileError copyTarget(const ReplacementTarget& target, const std::string& name, int* handle,
                        KeptAttributes* kept) override {
     *handle = -1;
